@@ -1,0 +1,352 @@
+#pragma once
+
+#include "link/codecconfig.h"
+#include "model/comaoipcontroller.h"
+#include "model/comethernetcontroller.h"
+#include "model/commobilecontroller.h"
+#include "model/comnetworkids.h"
+#include "model/comrequest.h"
+#include "model/comwificontroller.h"
+
+#include <QObject>
+#include <QtGlobal>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ksm {
+class CCom;
+class CMsg;
+} // namespace ksm
+
+class TComController;
+class TComBaseConnection;
+class TComAudioConnection;
+class TComDataConnection;
+
+// The root of the device model: the device-wide state (option word, codec, coordination,
+// double-streaming and operation modes, the coding of the two coders, default and secondary
+// network, battery, signal bars, relay inputs), the device's available networks, the map of live
+// call and data connections, and the embedded AoIP, Ethernet, mobile and Wi-Fi controllers.
+// It reads everything in one refresh(), follows the device's INFO and EVENT messages
+// (handleInfo(), handleEvent()), and carries the device-wide actions and coding settings.
+//
+// Ownership: the four controllers are members. The device owns every connection in its map:
+// addConnection() takes a connection (as a Qt child) and the device deletes it when it is
+// removed. Removal detaches it at once (clearOwner, out of the map, connectionRemoved) and
+// deletes it with deleteLater(), so a connection whose own action is still on the stack (a
+// release handled inside its hang-up's synchronous call) stays valid until control returns to
+// the event loop; one removed by the destructor is deleted at once. The protocol client is not
+// owned.
+//
+// Signals:
+// - deviceStateChanged(code) after a setter stored a new value, after a routed message changed
+//   something, and once, with DeviceStateAll, at the end of a successful refresh(), which runs
+//   with the device's signals blocked so that it announces its result only through that code;
+// - connectionAdded / connectionRemoved when the map gains or loses a connection;
+// - dataConnectionStateChanged, audioConnectionStateChanged, audioCallStatusChanged,
+//   audioCallStatisticChanged, audioCallRelayChanged: emitted by the connections in the map
+//   (through the notify operations below), and by the device for a connection it created from
+//   an event or picked up in a refresh.
+// reset() emits nothing but connectionRemoved for the connections it removes.
+//
+// Re-entry: refresh() is not re-entered. A refresh() or reset() asked for while a refresh runs
+// (from a slot that runs inside one of its synchronous calls, as a "reinit" handled there) is
+// remembered and done once the running refresh has finished.
+//
+// GUI thread only; every request blocks in the client's nested event loop (5000 ms).
+class TComDevice : public QObject, public TComNetworkIds
+{
+    Q_OBJECT
+
+public:
+    // What changed, the argument of deviceStateChanged.
+    enum DeviceState {
+        DeviceStateAll = 0,            // a refresh completed: re-read the whole model
+        DefaultNetworkState = 1,
+        SecondaryNetworkState = 2,
+        Coder1State = 3,
+        Coder2State = 4,
+        CodecModeState = 5,
+        CoordinationModeState = 6,
+        DstreamModeState = 7,
+        EthernetState = 8,
+        MobileState = 9,
+        MobileSignalState = 10,
+        WifiState = 11,
+        WifiSignalState = 12,
+        SipRegistration1State = 13,
+        SipRegistration2State = 14,
+        RelayInputsState = 15,
+        BatteryLevelState = 16,
+        Aes67ResetState = 17,
+        OperationModeState = 18,
+    };
+    Q_ENUM(DeviceState)
+
+    // Bits of the option word, from the words of "device_opts".
+    enum DeviceOption : quint32 {
+        OptionIpDoubleCodec = 0x1,        // "ip_dcodec"
+        OptionIsdnDoubleCodec = 0x2,      // "isdn_dcodec": gates the ISDN coder keys
+        OptionRavenna = 0x4,              // "ravenna"
+        OptionRemoteAccess = 0x8,         // "remote_access_" N, N > 0
+        OptionRemoteAccessFull = 0x10,    // "remote_access_" N, N > 2
+        OptionIpDoubleStream = 0x20,      // "ip_dstream_" N, N > 0
+        OptionIpDoubleStreamMulti = 0x40, // "ip_dstream_" N, N > 0 and not 1
+        OptionHardware134 = 0x80,         // "hardware_" N, N & 15 in 1, 3, 4
+        OptionRecord = 0x100,             // "record_" N, N > 0
+        OptionHardware124 = 0x200,        // "hardware_" N, N & 15 in 1, 2, 4
+        OptionRavenna2 = 0x400,           // "ravenna_" 2
+        OptionHardware2 = 0x800,          // "hardware_" N, N & 15 = 2
+        OptionHardware3 = 0x1000,         // "hardware_" N, N & 15 = 3
+    };
+
+    // The audio routing codes of audioRouting() and currentAudioRouting().
+    enum AudioRouting {
+        RoutingMono = 1,
+        RoutingStereo = 2,
+        RoutingDualMono = 4,
+        RoutingMonoCoordination = 8,  // link 2 carries the coordination line
+        RoutingDouble = 16,           // double codec mode
+        RoutingDoubleStereo = 32,     // double codec mode, coder 1 dual mono or stereo
+        RoutingCoordination = 64,     // link 2 carries the coordination line
+    };
+
+    // One of the device's two relay inputs.
+    struct RelayInput
+    {
+        int number = 1;
+        bool active = false;
+        std::string config;         // the latest "config1"/"config2" value
+        std::string previousConfig; // the value before the latest change
+    };
+
+    explicit TComDevice(ksm::CCom *com);
+    ~TComDevice() override;
+    Q_DISABLE_COPY_MOVE(TComDevice)
+
+    // --- Life -------------------------------------------------------------------------------
+    // Back to the state before the first refresh (battery level, option word and hardware
+    // variant stay), the AoIP controller reset; with removeConnections every connection is
+    // removed first. Emits nothing else.
+    void reset(bool removeConnections);
+    // Reads options, networks, the AoIP interface, network and coding settings and subscribes
+    // to the device's INFO types; then picks up running data links. True when the model is
+    // loaded; a failure reports nothing and leaves loaded() false.
+    bool refresh();
+    // "device_opts": the option word and hardware variant; on failure both keep their values.
+    bool readDeviceOptions();
+
+    // --- Networks ---------------------------------------------------------------------------
+    // LIST "network": on success the map is replaced (texts that name no network skipped);
+    // true when it is not empty. On failure the map stays and the result is false.
+    bool readNetworks();
+    [[nodiscard]] bool hasNetwork(const std::string &network) const;
+    [[nodiscard]] bool hasTransport(int kind) const;
+    // Link 2 while the coordination line is routed: voice; otherwise the default network's kind.
+    [[nodiscard]] int linkTransport(int link) const;
+    // -1 for null, a connection without id or network; voice for a GSM transmit codec; else
+    // the kind of its network.
+    [[nodiscard]] static int connectionTransport(const TComBaseConnection *connection);
+
+    // Setters (value, send): unchanged → true, nothing sent. With send the device must accept
+    // the write first (false, nothing changed, otherwise). Then store and signal; a new default
+    // network also assigns the matching interface controller (its read of a few keys runs with
+    // the device's signals blocked) and signals that interface.
+    bool setDefaultNetwork(const std::string &network, bool send);
+    bool setSecondaryNetwork(const std::string &network, bool send);
+    bool readDefaultNetwork();
+    bool readSecondaryNetwork();
+    bool readNetworkSettings();
+
+    // --- Connections ------------------------------------------------------------------------
+    // Takes c when it is not null, has an id and a network, and its id is free: c becomes a
+    // child of the device, its owner is set, connectionAdded(c) fires; true. Otherwise false and
+    // the caller keeps (and deletes) c.
+    bool addConnection(TComBaseConnection *c);
+    // Detaches the connection under id (clearOwner, out of the map, connectionRemoved) and
+    // deletes it later; an unknown id does nothing.
+    void removeConnection(int id);
+    // removeConnection() for every connection, ascending id.
+    void removeAllConnections();
+    [[nodiscard]] TComBaseConnection *connection(int id) const;
+    // Lookups: "first" is the lowest id.
+    [[nodiscard]] TComBaseConnection *connectionOfType(int type) const;
+    [[nodiscard]] bool hasAudioConnection() const;
+    // Link 1: the first connection of type AudioLink1; any other link: of AudioLink2 or
+    // CoordinationLine.
+    [[nodiscard]] TComAudioConnection *audioConnection(int link) const;
+    [[nodiscard]] TComBaseConnection *findConnection(int type, const std::string &network) const;
+    [[nodiscard]] TComAudioConnection *findAudioConnection(const std::string &network) const;
+    [[nodiscard]] TComAudioConnection *findAudioConnectionByTransport(int kind) const;
+    [[nodiscard]] const std::map<int, TComBaseConnection *> &connections() const
+    {
+        return m_connections;
+    }
+
+    // Emit the connection signal for c and nothing else; the connections report through these.
+    void notifyConnectionAdded(TComBaseConnection *c);
+    void notifyConnectionRemoved(TComBaseConnection *c);
+    void notifyDataConnectionStateChanged(TComDataConnection *c);
+    void notifyAudioConnectionStateChanged(TComAudioConnection *c);
+    void notifyAudioCallStatusChanged(TComAudioConnection *c);
+    void notifyAudioCallStatisticChanged(TComAudioConnection *c);
+    void notifyAudioCallRelayChanged(TComAudioConnection *c);
+
+    // --- Device actions ---------------------------------------------------------------------
+    // DO "reboot" / "shutdown"; true when the call returned a reply or found the link down
+    // (the device may drop the link before it answers). False without client.
+    bool reboot();
+    bool shutdown();
+
+    // --- Messages ---------------------------------------------------------------------------
+    // An INFO message the device root follows: "network_info", "battery_level",
+    // "sip_registration", "sip_registration2", "audio_changeset". True when it is one of them.
+    bool handleInfo(const ksm::CMsg &msg);
+    // An EVENT message: network and coding changes, interface configuration, calls and data
+    // links (creating connections for links not seen yet and removing those that ended), relay
+    // inputs. True when it was taken.
+    bool handleEvent(const ksm::CMsg &msg);
+
+    // --- Coding -----------------------------------------------------------------------------
+    bool setCodecMode(int mode, bool send);
+    bool setCoordinationMode(int mode, bool send);
+    bool setOperationMode(int mode, bool send);
+    // Coder 2, or coder 1 for any other number. An unreadable codec text changes nothing (true).
+    bool setCodec(int coder, const std::string &codec, bool send);
+    bool setAes67Reset(bool on, bool send);
+    void setDstreamMode(int value);
+    bool readCodecSettings();
+    bool readAes67Reset();
+    // The transmit coding of a coder per transport ("ip", or "isdn" with the ISDN option);
+    // not cached. False without a request for any other transport.
+    bool readTxCodec(int coder, const std::string &transport, TCodecConfig &out);
+    bool writeTxCodec(int coder, const std::string &transport, const std::string &codec);
+    // The routing code of the configured coding (AudioRouting).
+    [[nodiscard]] int audioRouting() const;
+    // The routing code of the running link-1 call, else audioRouting().
+    [[nodiscard]] int currentAudioRouting() const;
+    [[nodiscard]] bool isDoubleCodecRouting() const;
+    [[nodiscard]] bool hasCoordinationLine() const;
+    // The coding choices the device offers for a network family; out is emptied first and
+    // filled only on success (unknown names read as -1).
+    bool listAlgorithms(int codecMode, std::vector<int> &out, int family);
+    bool listChannelModes(int codecMode, int algorithm, int coder, std::vector<int> &out,
+                          int family);
+    bool listSampleRates(int codecMode, int algorithm, int channelMode, std::vector<int> &out,
+                         int family);
+    bool listBitRates(int codecMode, int algorithm, int channelMode, int sampleRate,
+                      std::vector<int> &out, int family);
+
+    // Bars 0 to 5 from the mobile and Wi-Fi signal quality.
+    [[nodiscard]] static int mobileSignalBarsFor(int quality);
+    [[nodiscard]] static int wifiSignalBarsFor(int quality);
+
+    // --- Fields -----------------------------------------------------------------------------
+    [[nodiscard]] TComRequest &request() { return m_request; }
+    [[nodiscard]] ksm::CCom *com() const { return m_request.com(); }
+    [[nodiscard]] bool loaded() const { return m_loaded; }
+    [[nodiscard]] bool aes67Reset() const { return m_aes67Reset; }
+    [[nodiscard]] int mobileSignalBars() const { return m_mobileSignalBars; }
+    [[nodiscard]] int wifiSignalBars() const { return m_wifiSignalBars; }
+    [[nodiscard]] int batteryLevel() const { return m_batteryLevel; }
+    [[nodiscard]] quint32 deviceOptions() const { return m_deviceOptions; }
+    [[nodiscard]] int hardwareVariant() const { return m_hardwareVariant; }
+    [[nodiscard]] int codecMode() const { return m_codecMode; }
+    [[nodiscard]] int coordinationMode() const { return m_coordinationMode; }
+    [[nodiscard]] int dstreamMode() const { return m_dstreamMode; }
+    [[nodiscard]] int operationMode() const { return m_operationMode; }
+    [[nodiscard]] const std::string &defaultNetwork() const { return m_defaultNetwork; }
+    [[nodiscard]] const std::string &secondaryNetwork() const { return m_secondaryNetwork; }
+    [[nodiscard]] const std::map<int, std::string> &networks() const { return m_networks; }
+    [[nodiscard]] const TCodecConfig &coder1() const { return m_coder1; }
+    [[nodiscard]] const TCodecConfig &coder2() const { return m_coder2; }
+    [[nodiscard]] TComAoIPController *aoipController() { return &m_aoipController; }
+    [[nodiscard]] TComEthernetController *ethernetController() { return &m_ethernetController; }
+    [[nodiscard]] TComMobileController *mobileController() { return &m_mobileController; }
+    [[nodiscard]] TComWifiController *wifiController() { return &m_wifiController; }
+    [[nodiscard]] bool relayInputsKnown() const { return m_relayInputsKnown; }
+    [[nodiscard]] const RelayInput &relayInput1() const { return m_relayInput1; }
+    [[nodiscard]] const RelayInput &relayInput2() const { return m_relayInput2; }
+
+Q_SIGNALS:
+    void deviceStateChanged(TComDevice::DeviceState state);
+    void connectionAdded(TComBaseConnection *connection);
+    void connectionRemoved(TComBaseConnection *connection);
+    void dataConnectionStateChanged(TComDataConnection *connection);
+    void audioConnectionStateChanged(TComAudioConnection *connection);
+    void audioCallStatusChanged(TComAudioConnection *connection);
+    void audioCallStatisticChanged(TComAudioConnection *connection);
+    void audioCallRelayChanged(TComAudioConnection *connection);
+
+private Q_SLOTS:
+    void ethernetControllerStateChanged(TComController *controller);
+    void mobileControllerStateChanged(TComController *controller);
+    void wifiControllerStateChanged(TComController *controller);
+
+private:
+    bool runRefresh();
+    void resetState(bool removeConnections);
+    void pickUpDataConnections();
+    void applyDeviceOption(const std::string &word);
+    // Takes the event into the connection; removes the connection when it ended.
+    void passEvent(TComBaseConnection *c, const ksm::CMsg &msg);
+    bool handleCallEvent(const ksm::CMsg &msg, const std::string &type, int direction);
+    bool handleDataConnected(const ksm::CMsg &msg);
+    bool handleRelayInputs(const ksm::CMsg &msg);
+    void handleDefaultCodec(const ksm::CMsg &msg);
+    void handleCodecChange(const ksm::CMsg &msg);
+    // Detaches c from the map entry it, emits connectionRemoved; the caller deletes c.
+    TComBaseConnection *detachConnection(std::map<int, TComBaseConnection *>::iterator it);
+    // PARAM write through the request helper; true when every parameter was accepted.
+    bool writeAll(const ksm::CMsg &msg);
+    // GET keys of "target" target; true when every key came back (into values).
+    bool readAll(const std::string &target, const std::vector<std::string> &keys,
+                 std::map<std::string, std::string> &values);
+    bool listCapability(ksm::CMsg &msg, const std::string &listName, int family,
+                        std::vector<std::string> &items);
+    // The transmit codec key of a coder and transport, or an empty text.
+    [[nodiscard]] std::string txCodecKey(int coder, const std::string &transport) const;
+    void emitState(DeviceState state);
+
+    TComRequest m_request;
+    bool m_loaded = false;
+    bool m_aes67Reset = false;
+    int m_mobileSignalBars = 0;
+    int m_wifiSignalBars = 0;
+    int m_batteryLevel = -1;
+    quint32 m_deviceOptions = 0;
+    int m_hardwareVariant = 0;
+    int m_codecMode = 0;
+    int m_coordinationMode = 0;
+    int m_dstreamMode = 0;
+    int m_operationMode = 0;
+    std::string m_defaultNetwork;
+    std::string m_secondaryNetwork;
+    std::map<int, std::string> m_networks;
+    std::map<int, TComBaseConnection *> m_connections;
+    TCodecConfig m_coder1;
+    TCodecConfig m_coder2;
+    TComAoIPController m_aoipController;
+    TComEthernetController m_ethernetController;
+    TComMobileController m_mobileController;
+    TComWifiController m_wifiController;
+    bool m_relayInputsKnown = false;
+    RelayInput m_relayInput1;
+    RelayInput m_relayInput2;
+
+    // Re-entry bookkeeping of refresh().
+    bool m_refreshing = false;
+    bool m_refreshPending = false;
+    bool m_resetPending = false;
+    bool m_resetRemovesConnections = false;
+};
+
+// The process-wide device model, built on first use with the client of comClient() and
+// destroyed with the other shared objects. Always the same non-null pointer in between.
+[[nodiscard]] TComDevice *comDevice();
+
+// The option word of the process-wide device model, 0 while it does not exist. Meant for the
+// widget kit's text tables: QVantelLocalize::setDeviceOptionsSource(&comDeviceOptions).
+[[nodiscard]] quint32 comDeviceOptions();
