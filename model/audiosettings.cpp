@@ -639,7 +639,7 @@ bool TAudioSettings::write(const std::vector<std::string> &)
     return false;
 }
 
-bool TAudioSettings::handleInfo(const ksm::CMsg &msg)
+bool TAudioSettings::applyInfo(const ksm::CMsg &msg)
 {
     const std::string *infoType = msg.param(kKeyInfoType);
     if (infoType->empty() || *infoType != kEventAudioChangeset)

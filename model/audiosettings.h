@@ -223,9 +223,6 @@ public:
     bool read(const std::vector<std::string> &keys) override;
     // Not supported: sends nothing, false.
     bool write(const std::vector<std::string> &keys) override;
-    // Consumes INFO "audio_changeset" and applies its parameters; false for any other message.
-    bool handleInfo(const ksm::CMsg &msg) override;
-
     // PARAM "target" "audio" with key = value (decimal); true when the device accepted it.
     bool sendParam(const std::string &key, int value);
     bool sendTextParam(const std::string &key, const std::string &value);
@@ -238,6 +235,10 @@ public:
 
 Q_SIGNALS:
     void controllerParamChanged(TComController *controller, TAudioSettings::CtlrParam param);
+
+protected:
+    // Consumes INFO "audio_changeset" and applies its parameters; false for any other message.
+    bool applyInfo(const ksm::CMsg &msg) override;
 
 private:
     // How a parameter is written to the device.

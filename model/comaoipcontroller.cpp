@@ -336,7 +336,7 @@ bool TComAoIPController::write(const std::vector<std::string> &keys)
     return writeNetworkParams(params, true);
 }
 
-bool TComAoIPController::handleInfo(const ksm::CMsg &msg)
+bool TComAoIPController::applyInfo(const ksm::CMsg &msg)
 {
     const std::string &type = *msg.param(kKeyInfoType, true);
     if (type == kEventSipRegistration) {
@@ -352,7 +352,7 @@ bool TComAoIPController::handleInfo(const ksm::CMsg &msg)
     return false;
 }
 
-bool TComAoIPController::handleEvent(const ksm::CMsg &)
+bool TComAoIPController::applyEvent(const ksm::CMsg &)
 {
     return false;
 }

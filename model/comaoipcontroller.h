@@ -58,8 +58,6 @@ public:
     bool readAll() override;
     bool read(const std::vector<std::string> &keys) override;
     bool write(const std::vector<std::string> &keys) override;
-    bool handleInfo(const ksm::CMsg &msg) override;
-    bool handleEvent(const ksm::CMsg &msg) override;
     bool setNetwork(const std::string &networkId, int flags, bool makeDefault) override;
 
     // The key list readAll() reads for the current firmwareVersion.
@@ -199,6 +197,8 @@ public:
     [[nodiscard]] static int natTypeFromText(const std::string &text);
 
 protected:
+    bool applyInfo(const ksm::CMsg &msg) override;
+    bool applyEvent(const ksm::CMsg &msg) override;
     [[nodiscard]] const KeyTable &keyTable() const override;
 
 private:

@@ -1,7 +1,10 @@
 #include "model/comcontroller.h"
 
+#include "link/ccom.h"
 #include "link/cmsg.h"
 #include "link/protocolkeys.h"
+
+#include <algorithm>
 
 TComController::TComController(ksm::CCom *com, int type)
     : m_request(com)
@@ -12,17 +15,57 @@ TComController::~TComController() = default;
 
 void TComController::reset()
 {
+    forgetTaken();
     setState(StateUnknown);
 }
 
-bool TComController::handleInfo(const ksm::CMsg &)
+bool TComController::handleInfo(const ksm::CMsg &msg)
+{
+    ksm::CMsg spare;
+    return applyInfo(newerThanTaken(msg, spare));
+}
+
+bool TComController::handleEvent(const ksm::CMsg &msg)
+{
+    ksm::CMsg spare;
+    return applyEvent(newerThanTaken(msg, spare));
+}
+
+bool TComController::applyInfo(const ksm::CMsg &)
 {
     return false;
 }
 
-bool TComController::handleEvent(const ksm::CMsg &)
+bool TComController::applyEvent(const ksm::CMsg &)
 {
     return false;
+}
+
+void TComController::noteTaken(const std::string &key)
+{
+    if (const ksm::CCom *com = m_request.com())
+        m_takenAt[key] = com->signalsBeforeLastReply();
+}
+
+bool TComController::isOlderThanTaken(const std::string &key) const
+{
+    const ksm::CCom *com = m_request.com();
+    const auto taken = m_takenAt.find(key);
+    return com && taken != m_takenAt.end() && com->handledSignal() <= taken->second;
+}
+
+const ksm::CMsg &TComController::newerThanTaken(const ksm::CMsg &msg, ksm::CMsg &spare) const
+{
+    const auto older = [this](const auto &entry) { return isOlderThanTaken(entry.first); };
+    const ksm::CMsg::ParamMap &params = msg.params();
+    if (m_takenAt.empty() || std::none_of(params.begin(), params.end(), older))
+        return msg;
+    spare.clear(msg.type());
+    for (const auto &entry : params) {
+        if (!older(entry))
+            spare.setParam(entry.first, entry.second);
+    }
+    return spare;
 }
 
 void TComController::setState(int state)
@@ -55,7 +98,13 @@ int TComController::readTargetParams(const std::string &target,
     msg.setParam(kKeyTarget, target);
     for (const std::string &key : keys)
         msg.addGet(key);
-    return m_request.getParams(msg, values, failed, TComRequest::DefaultTimeoutMs);
+    const int got = m_request.getParams(msg, values, failed, TComRequest::DefaultTimeoutMs);
+    // The answer is as new as the unit's values get.
+    for (const std::string &key : keys) {
+        if (got >= 0 && values.count(key) != 0)
+            noteTaken(key);
+    }
+    return got;
 }
 
 bool TComController::writeTargetParams(const std::string &target,
@@ -65,7 +114,11 @@ bool TComController::writeTargetParams(const std::string &target,
     address.setParam(kKeyTarget, target);
     std::map<std::string, std::string> values = params;
     values.erase(kKeyTarget);
-    return m_request.writeParams(address, values, TComRequest::writeTimeoutMs()).holds(values);
+    const WriteReport report
+        = m_request.writeParams(address, values, TComRequest::writeTimeoutMs());
+    for (const auto &entry : report.held)
+        noteTaken(entry.first);
+    return report.holds(values);
 }
 
 int TComController::stateFromCause(const std::string &cause)

@@ -36,8 +36,10 @@ class CCom;
 //   off; false when nothing could be read.
 // - write(keys): send the current values (one request per target, read-only keys skipped);
 //   true only when the device accepted all of them.
-// - handleInfo()/handleEvent(): apply a message that may concern the controller; true when it
-//   was used (the caller then emits its own change notice).
+// - applyInfo()/applyEvent(): apply a message that may concern the controller; true when it
+//   was used (the caller then emits its own change notice). They are reached through
+//   handleInfo()/handleEvent(), which first take out of the message the unit's news that is
+//   older than what the controller holds (noteTaken()), so that no subclass has to ask.
 //
 // GUI thread only; every request blocks in the client's nested event loop.
 class TComController : public QObject
@@ -81,9 +83,22 @@ public:
     virtual bool readAll() = 0;
     virtual bool read(const std::vector<std::string> &keys) = 0;
     virtual bool write(const std::vector<std::string> &keys) = 0;
-    // Not used by the base: false.
-    virtual bool handleInfo(const ksm::CMsg &msg);
-    virtual bool handleEvent(const ksm::CMsg &msg);
+    // The unit's INFO and EVENT messages, handed on to applyInfo() and applyEvent() without the
+    // keys whose news is older than the answer to the last write of them that the unit took, or
+    // to the last read of them (noteTaken()): a message that waited in the window's queue while
+    // such a call ran reports what the unit held before it, and never puts that back.
+    bool handleInfo(const ksm::CMsg &msg);
+    bool handleEvent(const ksm::CMsg &msg);
+
+    // The unit took a write of key, or gave its value in a read, answered by the last synchronous
+    // call of the controller's client (ksm::CCom::signalsBeforeLastReply()): from now on the
+    // unit's news of key that arrived before that answer (ksm::CCom::handledSignal()) is older
+    // than the value the controller holds. writeTargetParams() and readTargetParams() note the
+    // keys themselves; a caller that writes or reads otherwise notes what the unit took.
+    // Forgotten on reset(). A controller without a client: nothing.
+    void noteTaken(const std::string &key);
+    // Whether news of key handled now arrived before the answer noted for key (noteTaken()).
+    [[nodiscard]] bool isOlderThanTaken(const std::string &key) const;
 
     // Stores the state and emits controllerStateChanged when it differs from the current one.
     void setState(int state);
@@ -98,13 +113,19 @@ Q_SIGNALS:
     void controllerStateChanged(TComController *controller);
 
 protected:
+    // What handleInfo() and handleEvent() hand on. Not used by the base: false.
+    virtual bool applyInfo(const ksm::CMsg &msg);
+    virtual bool applyEvent(const ksm::CMsg &msg);
+    // Forgets every key noted taken (noteTaken()).
+    void forgetTaken() { m_takenAt.clear(); }
+
     // The start-up of the controllers that are not network interfaces: a known state is reset
     // first, then readStep runs with signals blocked (the previous blocking is restored either
     // way). A failed read returns false and leaves the state as it is; otherwise the state
     // becomes StateReady (one controllerStateChanged) and the result is true.
     bool startReading(const std::function<bool()> &readStep);
     // PARAM "target" = target with one GET per key, in order; the result of
-    // TComRequest::getParams() with the 5000 ms time-out.
+    // TComRequest::getParams() with the 5000 ms time-out. The keys answered are noted taken.
     int readTargetParams(const std::string &target,
                          const std::vector<std::string> &keys,
                          std::map<std::string, std::string> &values,
@@ -112,13 +133,19 @@ protected:
     // PARAM "target" = target and every entry of params (an entry named "target" is not sent);
     // true only when the unit holds every value afterwards: the device accepted them all, or a
     // write it answered too late or took only in part was read back with them
-    // (TComRequest::writeParams()).
+    // (TComRequest::writeParams()). The keys the unit holds afterwards are noted taken.
     bool writeTargetParams(const std::string &target,
                            const std::map<std::string, std::string> &params);
 
     TComRequest m_request;
 
 private:
+    // msg, or a copy in spare without the keys older than taken (noteTaken()).
+    const ksm::CMsg &newerThanTaken(const ksm::CMsg &msg, ksm::CMsg &spare) const;
+
     const int m_type;
     int m_state = StateUnknown;
+    // Per key, how many of the unit's Signal messages had arrived when the unit answered the last
+    // write of it that it took, or the last read of it.
+    std::map<std::string, qint64> m_takenAt;
 };

@@ -190,12 +190,12 @@ bool TComEthernetController::write(const std::vector<std::string> &keys)
     return writeNetworkParams(params, true);
 }
 
-bool TComEthernetController::handleInfo(const ksm::CMsg &)
+bool TComEthernetController::applyInfo(const ksm::CMsg &)
 {
     return false;
 }
 
-bool TComEthernetController::handleEvent(const ksm::CMsg &msg)
+bool TComEthernetController::applyEvent(const ksm::CMsg &msg)
 {
     const std::string &eventType = *msg.param(kKeyEventType, true);
     const std::string &network = *msg.param(kKeyNetwork, true);

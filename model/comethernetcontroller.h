@@ -117,13 +117,13 @@ public:
     bool readAll() override;
     bool read(const std::vector<std::string> &keys) override;
     bool write(const std::vector<std::string> &keys) override;
-    bool handleInfo(const ksm::CMsg &msg) override;
-    // "default_network" and "config info" events for this network; true when used. A key held
-    // for a write under way (holdKey()) keeps the value being written.
-    bool handleEvent(const ksm::CMsg &msg) override;
     bool setNetwork(const std::string &networkId, int flags, bool makeDefault) override;
 
 protected:
+    bool applyInfo(const ksm::CMsg &msg) override;
+    // "default_network" and "config info" events for this network; true when used. A key held
+    // for a write under way (holdKey()) keeps the value being written.
+    bool applyEvent(const ksm::CMsg &msg) override;
     [[nodiscard]] const KeyTable &keyTable() const override;
 
 private:

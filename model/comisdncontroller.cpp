@@ -185,12 +185,12 @@ bool TComIsdnController::write(const std::vector<std::string> &keys)
     return networkDone && fiveAsDone;
 }
 
-bool TComIsdnController::handleInfo(const ksm::CMsg &)
+bool TComIsdnController::applyInfo(const ksm::CMsg &)
 {
     return false;
 }
 
-bool TComIsdnController::handleEvent(const ksm::CMsg &)
+bool TComIsdnController::applyEvent(const ksm::CMsg &)
 {
     return false;
 }

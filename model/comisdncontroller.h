@@ -96,11 +96,11 @@ public:
     // "5as" is written with its own request, also when the network part was refused; true only
     // when both were accepted.
     bool write(const std::vector<std::string> &keys) override;
-    bool handleInfo(const ksm::CMsg &msg) override;
-    bool handleEvent(const ksm::CMsg &msg) override;
     bool setNetwork(const std::string &networkId, int flags, bool makeDefault) override;
 
 protected:
+    bool applyInfo(const ksm::CMsg &msg) override;
+    bool applyEvent(const ksm::CMsg &msg) override;
     [[nodiscard]] const KeyTable &keyTable() const override;
 
 private:

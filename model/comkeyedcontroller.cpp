@@ -103,25 +103,10 @@ bool TComKeyedController::applyRow(const KeyRow &row, const std::string &text)
 
 bool TComKeyedController::applyNews(const KeyRow &row, const std::string &text)
 {
-    if (isOlderThanTaken(*row.key))
-        return true;
     if (!isHeld(*row.key))
         return applyRow(row, text);
     m_heldNews.emplace_back(&row, text);
     return true;
-}
-
-void TComKeyedController::noteTaken(const std::string &key)
-{
-    if (const ksm::CCom *com = m_request.com(); com && keyTable().find(key))
-        m_takenAt[key] = com->signalsBeforeLastReply();
-}
-
-bool TComKeyedController::isOlderThanTaken(const std::string &key) const
-{
-    const ksm::CCom *com = m_request.com();
-    const auto taken = m_takenAt.find(key);
-    return com && taken != m_takenAt.end() && com->handledSignal() <= taken->second;
 }
 
 void TComKeyedController::holdKey(const std::string &key)
@@ -197,7 +182,7 @@ TComKeyedController::currentWrites(const std::vector<std::string> &keys)
 
 void TComKeyedController::resetKeys()
 {
-    m_takenAt.clear();
+    forgetTaken();
     for (const KeyRow &row : keyTable().rows()) {
         if (!row.resetKept)
             row.resetIn(*this);

@@ -576,7 +576,7 @@ bool TComMobileController::write(const std::vector<std::string> &keys)
     return writeNetworkParams(params, true, timeoutMs);
 }
 
-bool TComMobileController::handleInfo(const ksm::CMsg &msg)
+bool TComMobileController::applyInfo(const ksm::CMsg &msg)
 {
     const std::string &infoType = *msg.param(kKeyInfoType, true);
     const std::string &infoSource = *msg.param(kKeyInfoSource, true);
@@ -615,7 +615,7 @@ bool TComMobileController::handleInfo(const ksm::CMsg &msg)
     return true;
 }
 
-bool TComMobileController::handleEvent(const ksm::CMsg &msg)
+bool TComMobileController::applyEvent(const ksm::CMsg &msg)
 {
     const std::string &eventType = *msg.param(kKeyEventType, true);
     const std::string &network = *msg.param(kKeyNetwork, true);

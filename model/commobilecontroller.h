@@ -235,15 +235,15 @@ public:
     bool read(const std::vector<std::string> &keys) override;
     // One PARAM with every listed writable key; 60000 ms when it holds "plmn".
     bool write(const std::vector<std::string> &keys) override;
-    // INFO "network_info" from this network: signal, technology, voice codec and registration.
-    bool handleInfo(const ksm::CMsg &msg) override;
-    // EVENT "default_network" or "config info" for this network: its "network_mode".
-    bool handleEvent(const ksm::CMsg &msg) override;
     // The base assignment (ReadAllFlag reads every key), then the registration check; with
     // CapabilitiesFlag the capability queries. The capability mask starts anew at 0.
     bool setNetwork(const std::string &networkId, int flags, bool makeDefault) override;
 
 protected:
+    // INFO "network_info" from this network: signal, technology, voice codec and registration.
+    bool applyInfo(const ksm::CMsg &msg) override;
+    // EVENT "default_network" or "config info" for this network: its "network_mode".
+    bool applyEvent(const ksm::CMsg &msg) override;
     [[nodiscard]] const KeyTable &keyTable() const override;
     // A voice-path switch's answer sets its capability bit, its refusal clears it.
     bool applyReceived(const KeyRow &row, const std::string &text) override;

@@ -257,7 +257,7 @@ bool TComWifiController::write(const std::vector<std::string> &keys)
     return writeNetworkParams(params, true);
 }
 
-bool TComWifiController::handleInfo(const ksm::CMsg &msg)
+bool TComWifiController::applyInfo(const ksm::CMsg &msg)
 {
     const std::string &infoType = *msg.param(kKeyInfoType, true);
     const std::string &infoSource = *msg.param(kKeyInfoSource, true);
@@ -269,7 +269,7 @@ bool TComWifiController::handleInfo(const ksm::CMsg &msg)
     return true;
 }
 
-bool TComWifiController::handleEvent(const ksm::CMsg &msg)
+bool TComWifiController::applyEvent(const ksm::CMsg &msg)
 {
     const std::string &eventType = *msg.param(kKeyEventType, true);
     const std::string &network = *msg.param(kKeyNetwork, true);

@@ -119,14 +119,14 @@ public:
     bool readAll() override;
     bool read(const std::vector<std::string> &keys) override;
     bool write(const std::vector<std::string> &keys) override;
-    // INFO "network_info" from this network: its "signal_quality_dbm".
-    bool handleInfo(const ksm::CMsg &msg) override;
-    // EVENT "default_network" or "config info" for this network: taken, nothing changes.
-    bool handleEvent(const ksm::CMsg &msg) override;
     // The base assignment, then StateReady.
     bool setNetwork(const std::string &networkId, int flags, bool makeDefault) override;
 
 protected:
+    // INFO "network_info" from this network: its "signal_quality_dbm".
+    bool applyInfo(const ksm::CMsg &msg) override;
+    // EVENT "default_network" or "config info" for this network: taken, nothing changes.
+    bool applyEvent(const ksm::CMsg &msg) override;
     [[nodiscard]] const KeyTable &keyTable() const override;
 
 private:

@@ -635,7 +635,7 @@ bool TMatrixSettings::write(const std::vector<std::string> &)
     return false;
 }
 
-bool TMatrixSettings::handleInfo(const ksm::CMsg &msg)
+bool TMatrixSettings::applyInfo(const ksm::CMsg &msg)
 {
     if (*msg.param(kKeyInfoType) != kEventAudioChangeset)
         return false;

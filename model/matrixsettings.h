@@ -253,7 +253,6 @@ public:
     bool read(const std::vector<std::string> &keys) override;
     // Not supported: sends nothing, false.
     bool write(const std::vector<std::string> &keys) override;
-    bool handleInfo(const ksm::CMsg &msg) override;
 
     // Applies received rows (send off); false for an empty map.
     bool applyParams(const std::map<std::string, std::string> &values);
@@ -287,6 +286,10 @@ Q_SIGNALS:
     void rowReceived(TMatrixSettings::Row row, int index);
     // start() could not read the matrix: every row is missing until a start reads them.
     void readFailed();
+
+protected:
+    // Consumes INFO "audio_changeset" and applies its rows; false for any other message.
+    bool applyInfo(const ksm::CMsg &msg) override;
 
 private:
     // Scoped hold of one re-entry guard; restores the previous value.

@@ -158,6 +158,7 @@ private Q_SLOTS:
     void startFailsWhenReadFails();
     void resetRestoresDefaults();
     void infoChangeset();
+    void newsOlderThanWhatWasTaken();
     void accessorIsShared();
 
 private:
@@ -559,6 +560,62 @@ void tst_AudioSettings::infoChangeset()
     QVERIFY(!s.handleInfo(untyped));
     QCOMPARE(s.input1Gain(), 0);
     QVERIFY(!s.handleEvent(info));
+}
+
+// A change report that arrived before the unit's answer to a write or a read of a key waited
+// while the call ran: handled afterwards, it is older than that answer and leaves the value the
+// unit took or gave. Keys it was not asked about, a write the unit refused and a report that came
+// after the answer follow the unit.
+void tst_AudioSettings::newsOlderThanWhatWasTaken()
+{
+    ksm::CCom *com = m_link.com.get();
+    TAudioSettings s(com);
+    QList<QPair<ksm::CMsg, qint64>> arrived;
+    connect(com, &ksm::CCom::messageReceived, this, [&](const RpcMessage &message) {
+        arrived.append({message.body(), com->signalArrival()});
+    });
+    const auto unitReports = [&](const FakePairs &pairs) {
+        const int before = int(arrived.size());
+        (void)m_link.fake->pushInfo(
+            QStringLiteral("audio_changeset"),
+            FakePairs{{QStringLiteral("info_source"), QStringLiteral("aic")}} + pairs);
+        return QTest::qWaitFor([&] { return arrived.size() > before; }, 5000);
+    };
+    const auto handle = [&](int index) {
+        const ksm::HandledSignal handled(com, arrived.at(index).second);
+        return s.handleInfo(arrived.at(index).first);
+    };
+
+    QVERIFY(unitReports({{QStringLiteral("input1_gain"), QStringLiteral("36")},
+                         {QStringLiteral("input2_gain"), QStringLiteral("20")},
+                         {QStringLiteral("input3_gain"), QStringLiteral("12")},
+                         {QStringLiteral("input4_gain"), QStringLiteral("8")}}));
+    QVERIFY(s.setInput1Gain(37, true));
+    m_link.fake->refuseKey(QStringLiteral("input2_gain"), QStringLiteral("015-not allowed"));
+    QVERIFY(!s.setInput2Gain(21, true));
+    m_link.fake->setValue(QStringLiteral("input3_gain"), QStringLiteral("13"), kAudio);
+    QVERIFY(s.read({"input3_gain"}));
+    QVERIFY(handle(0));
+    QCOMPARE(s.input1Gain(), 37);
+    QCOMPARE(s.input2Gain(), 20);
+    QCOMPARE(s.input3Gain(), 13);
+    QCOMPARE(s.input4Gain(), 8);
+
+    // News that came after the answers is the unit's newest word.
+    QVERIFY(unitReports({{QStringLiteral("input1_gain"), QStringLiteral("38")},
+                         {QStringLiteral("input3_gain"), QStringLiteral("15")}}));
+    QVERIFY(handle(1));
+    QCOMPARE(s.input1Gain(), 38);
+    QCOMPARE(s.input3Gain(), 15);
+
+    // Handled as the newest (no arrival said), and after a reset, news always applies.
+    QVERIFY(s.setInput1Gain(30, true));
+    QVERIFY(s.handleInfo(arrived.at(0).first));
+    QCOMPARE(s.input1Gain(), 36);
+    QVERIFY(s.setInput1Gain(30, true));
+    s.reset();
+    QVERIFY(handle(0));
+    QCOMPARE(s.input1Gain(), 36);
 }
 
 void tst_AudioSettings::accessorIsShared()

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void gainPacking();
     void receivedRows_data();
     void receivedRows();
+    void newsOlderThanATakenWrite();
     void sentRows_data();
     void sentRows();
     void nodeFactor_data();
@@ -499,6 +500,36 @@ void tst_MatrixSettings::receivedRows()
     TMatrixSettings m(nullptr);
     QVERIFY(m.applyParams({{key.toStdString(), text.toStdString()}}));
     check(m);
+}
+
+// A change report that arrived before the unit's answer to a row's write waited while the write
+// ran: handled afterwards, it leaves the row written; the rows the write did not touch follow it.
+void tst_MatrixSettings::newsOlderThanATakenWrite()
+{
+    ksm::CCom *com = m_link.com.get();
+    TMatrixSettings m(com);
+    startReady(m);
+    TMatrixSettings reported(nullptr);
+    QVERIFY(reported.applyParams({{"matrix_in7", "009A,"}}));
+    QVERIFY(reported.inputGain(6) != m.inputGain(6));
+
+    QList<QPair<ksm::CMsg, qint64>> arrived;
+    connect(com, &ksm::CCom::messageReceived, this, [&](const RpcMessage &message) {
+        arrived.append({message.body(), com->signalArrival()});
+    });
+    (void)m_link.fake->pushInfo(QStringLiteral("audio_changeset"),
+                                {{QStringLiteral("info_source"), QStringLiteral("aic")},
+                                 {QStringLiteral("matrix_in6"), QStringLiteral("009A,")},
+                                 {QStringLiteral("matrix_in7"), QStringLiteral("009A,")}});
+    QTRY_COMPARE(arrived.size(), 1);
+    QVERIFY(m.setInputGain(5, -5.0F));
+    QVERIFY(m_link.fake->lastRequest().isSetOf(QStringLiteral("matrix_in6")));
+    {
+        const ksm::HandledSignal handled(com, arrived.at(0).second);
+        QVERIFY(m.handleInfo(arrived.at(0).first));
+    }
+    QCOMPARE(m.inputGain(5), -5.0F);
+    QCOMPARE(m.inputGain(6), reported.inputGain(6));
 }
 
 void tst_MatrixSettings::sentRows_data()
