@@ -707,9 +707,13 @@ void BusyInputGate::replayNext()
         // opens a dialog gets its input from the dialog's loop, as from the window system.
         if (!m_heldBack.empty())
             scheduleReplay();
+        const QPointer<BusyInputGate> self(this);
         deliver(std::move(next));
+        if (self && m_heldBack.empty())
+            emit heldInputHandedOn();
         return;
     }
+    emit heldInputHandedOn();
 }
 
 void BusyInputGate::handOnBetweenCalls()

@@ -84,6 +84,8 @@ signals:
     // A press, wheel step, touch or key made during a wait was dropped; globalPosition is where
     // the panel marks it (for a key, the middle of what it was aimed at).
     void inputDropped(const QPoint &globalPosition);
+    // The last input held back has been handed on or dropped: nothing is held any more.
+    void heldInputHandedOn();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -39,6 +39,12 @@ public:
     virtual void deviceBusy(bool busy) = 0;
     virtual void deviceReleased(bool released) = 0;
 
+    // A page that reads the unit again on its news only notes that it must (one re-read, however
+    // many reports ask for it); the window runs it once the messages held meanwhile are handled,
+    // no task runs and the operator's input has been handed on. By default nothing is due.
+    [[nodiscard]] virtual bool hasDueRereads() const { return false; }
+    virtual void runDueRereads() {}
+
     // Call notifications: a call's state, status or statistics changed. The window calls them
     // for every audio connection; a page that shows no call information keeps the empty default.
     virtual void audioConnectionStateChanged(TComAudioConnection *connection)

@@ -113,7 +113,12 @@ QVantelWindow::QVantelWindow(QWidget *parent)
     connect(m_keepAliveTimer, &QTimer::timeout, this, &QVantelWindow::keepAliveEvent);
     // Taps, wheel steps and keys made on the panel while a device call waits are dropped, not
     // carried out once it is over on whatever page is shown by then.
-    new BusyInputGate(client, this);
+    m_inputGate = new BusyInputGate(client, this);
+    // Work held back for the input it held goes on once that has been handed on.
+    connect(m_inputGate, &BusyInputGate::heldInputHandedOn, this, [this] {
+        if (hasWorkAfterMessages())
+            scheduleDrain();
+    });
 
     createPages();
     m_initialised = true;

@@ -4,6 +4,7 @@
 #include "link/rpcmessage.h"
 #include "model/audiosettings.h"
 #include "model/comdevice.h"
+#include "model/heldmessagequeue.h"
 #include "widgets/qvantelmessage.h"
 #include "widgets/qvantelpage.h"
 
@@ -14,6 +15,7 @@
 
 #include <array>
 
+class BusyInputGate;
 class IVantelSettingsPage;
 class IVantelStatusPanel;
 class QEvent;
@@ -67,7 +69,12 @@ class TComDataConnection;
 // in arrival order, only while no synchronous device call and no task of the client
 // (ksm::CallScope: a step of the settings menu, the login) runs (one posted QVantelEvent per
 // message, or a drain right after a call completes or a task ends); level reports are handled at
-// once.
+// once. What waits is bounded (HeldMessageQueue): a state report replaces an older one of its
+// kind that it covers, and past the bound the oldest are dropped, with one warning, and what they
+// concern is read afresh once the rest is handled. A page that re-reads the unit on its news asks
+// the settings page for it (IVantelSettingsPage::runDueRereads()): the window runs that one
+// re-read once nothing waits, no task runs and no input is held, so that any number of reports
+// cost one re-read after them, and the operator's input comes first.
 // Controller set-up is never re-entered: a set-up or initialisation asked for while one runs, or
 // while another synchronous call runs, is remembered and run from the event loop once that has
 // finished. A tick of the set-up timer that comes meanwhile is let go, and the timer counts its
@@ -183,7 +190,7 @@ public:
     {
         return m_cachedLevels;
     }
-    [[nodiscard]] int deferredMessageCount() const { return int(m_deferredMessages.size()); }
+    [[nodiscard]] int deferredMessageCount() const { return m_deferredMessages.size(); }
     [[nodiscard]] QTimer *setupTimer() const { return m_setupTimer; }
     [[nodiscard]] QTimer *keepAliveTimer() const { return m_keepAliveTimer; }
 
@@ -276,6 +283,16 @@ private:
     void dispatch(const RpcMessage &message);
     void scheduleDrain();
     void runPending();
+    // What the drain runs once every held message is handled: a page's re-read for the unit's
+    // news, and the reads of what dropped messages concerned.
+    [[nodiscard]] bool hasWorkAfterMessages() const;
+    // Whether that work may run now: nothing waits, no call, task or set-up runs, and the
+    // operator's input held during a wait has been handed on.
+    [[nodiscard]] bool isIdleForWorkAfterMessages() const;
+    void runWorkAfterMessages();
+    // Notes what the messages dropped from the held queue concerned, and warns once.
+    void noteDropped(const std::vector<HeldMessageQueue::Entry> &dropped);
+    void readAfresh(int what);
     // The set-up timer's tick: a pass, unless one or another device call is running.
     void setupTimerFired();
     void setupPass();
@@ -288,15 +305,15 @@ private:
     QTimer *m_setupTimer = nullptr;
     std::array<int, kLevelCount> m_cachedLevels{};
     QTimer *m_keepAliveTimer = nullptr;
-    // A device message waiting to be handled, with its number in the order the unit's messages
-    // arrived (ksm::CCom::signalArrival()): handled, it is said to be that old, so that news it
-    // carries never passes for newer than the answer of a call that came after it.
-    struct QueuedMessage
-    {
-        RpcMessage message;
-        qint64 arrival = 0;
-    };
-    QList<QueuedMessage> m_deferredMessages;
+    // The device messages waiting to be handled, each with its number in the order the unit's
+    // messages arrived (ksm::CCom::signalArrival()): handled, it is said to be that old, so that
+    // news it carries never passes for newer than the answer of a call that came after it.
+    HeldMessageQueue m_deferredMessages;
+    // What dropped messages concerned (Afresh flags), read afresh once the rest is handled.
+    int m_readAfresh = 0;
+    // The dropping of held messages was logged; again only after the queue has been emptied.
+    bool m_dropReported = false;
+    QPointer<BusyInputGate> m_inputGate;
     QStackedLayout *m_pageStack = nullptr;
     std::array<QWidget *, kPageCount> m_pages{};
     // The page factories registered when the window was made.

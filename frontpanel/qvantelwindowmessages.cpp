@@ -7,6 +7,7 @@
 #include "link/ccom.h"
 #include "link/cmsg.h"
 #include "link/comclient.h"
+#include "link/logtext.h"
 #include "link/protocolkeys.h"
 #include "link/valueconversions.h"
 #include "model/audiosettings.h"
@@ -18,10 +19,14 @@
 #include "widgets/qvantelevent.h"
 #include "widgets/qvantellocalize.h"
 
+#include "frontpanel/busyinputgate.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -33,6 +38,24 @@ const std::string &param(const ksm::CMsg &message, const std::string &key)
 int number(const std::string &text)
 {
     return int(stringToLong(text));
+}
+
+// What a dropped message concerned, to be read afresh.
+enum Afresh {
+    AfreshDevice = 0x1, // the device-wide state: networks, coding, calls' links
+    AfreshAudio = 0x2,  // the audio settings and the routing matrix
+    AfreshPanel = 0x4,  // the soft keys and labels
+};
+
+int afreshFor(const ksm::CMsg &body)
+{
+    if (body.type() == ksm::CMsg::Info && param(body, kKeyInfoType) == kEventAudioChangeset
+        && param(body, kKeyInfoSource) == kSourceAic) {
+        return AfreshAudio;
+    }
+    if (body.type() == ksm::CMsg::Info && param(body, kKeyInfoType) == kEventConfigChangeset)
+        return AfreshPanel;
+    return AfreshDevice;
 }
 
 } // namespace
@@ -50,16 +73,34 @@ void QVantelWindow::messageReceived(const RpcMessage &message)
     }
     // A message that did not come from the link (none is numbered) counts as the newest.
     const qint64 arrival = comClient()->signalArrival();
-    m_deferredMessages.append({message, arrival > 0 ? arrival : ksm::CCom::kNewestSignal});
+    std::vector<HeldMessageQueue::Entry> dropped;
+    m_deferredMessages.append(message, arrival > 0 ? arrival : ksm::CCom::kNewestSignal, &dropped);
+    if (!dropped.empty())
+        noteDropped(dropped);
     if (comClient()->isReady()) {
         QCoreApplication::postEvent(this, new QVantelEvent(QVantelEvent::DeviceMessage, -1, 0));
     }
 }
 
+void QVantelWindow::noteDropped(const std::vector<HeldMessageQueue::Entry> &dropped)
+{
+    for (const HeldMessageQueue::Entry &entry : dropped)
+        m_readAfresh |= afreshFor(entry.message.body());
+    if (m_dropReported)
+        return;
+    m_dropReported = true;
+    logWarning(QStringLiteral("QVantelWindow: more device messages wait than %1 or %2 bytes; the "
+                              "oldest are dropped, and what they concern is read afresh")
+                   .arg(HeldMessageQueue::kCountLimit)
+                   .arg(HeldMessageQueue::kByteLimit));
+}
+
 void QVantelWindow::sendSyncMsgCompleted()
 {
-    if (!m_deferredMessages.isEmpty() || m_setupPending || m_initPending)
+    if (!m_deferredMessages.isEmpty() || m_setupPending || m_initPending
+        || hasWorkAfterMessages()) {
         scheduleDrain();
+    }
 }
 
 void QVantelWindow::scheduleDrain()
@@ -76,6 +117,55 @@ void QVantelWindow::processDeferredMessages()
     runPending();
     while (dispatchNext()) {
     }
+    if (m_deferredMessages.isEmpty())
+        m_dropReported = false;
+    runWorkAfterMessages();
+}
+
+bool QVantelWindow::hasWorkAfterMessages() const
+{
+    return m_readAfresh != 0 || (m_settings && m_settings->hasDueRereads());
+}
+
+bool QVantelWindow::isIdleForWorkAfterMessages() const
+{
+    const ksm::CCom *client = comClient();
+    return m_deferredMessages.isEmpty() && client->isReady() && !client->hasTask() && !m_dispatching
+           && !m_inSetup && !m_setupPending && !m_initPending
+           && (!m_inputGate || m_inputGate->heldBackCount() == 0);
+}
+
+void QVantelWindow::runWorkAfterMessages()
+{
+    if (!hasWorkAfterMessages() || !isIdleForWorkAfterMessages())
+        return;
+    // Taken before the reads: news that comes while they wait asks again.
+    const int afresh = std::exchange(m_readAfresh, 0);
+    if (afresh != 0)
+        readAfresh(afresh);
+    if (m_settings && m_settings->hasDueRereads() && isIdleForWorkAfterMessages())
+        m_settings->runDueRereads();
+}
+
+void QVantelWindow::readAfresh(int what)
+{
+    ksm::CCom *client = comClient();
+    if (client->state() != RpcConnection::Connected)
+        return;
+    TComDevice *device = comDevice();
+    // As the set-up pass loads the device: its state, then what the panel shows of it.
+    if ((what & AfreshDevice) && device->loaded() && device->refresh())
+        frontPanelSetup();
+    if (what & AfreshAudio) {
+        for (TComController *controller :
+             std::initializer_list<TComController *>{audioSettings(), matrixSettings()}) {
+            if (controller->state() == TComController::StateReady)
+                controller->readAll();
+        }
+    }
+    if (what & AfreshPanel)
+        softkeys()->readAll();
+    refreshShownPage();
 }
 
 void QVantelWindow::runPending()
@@ -100,7 +190,7 @@ bool QVantelWindow::dispatchNext()
     if (!comClient()->isReady() || m_dispatching || comClient()->hasTask()) {
         return false;
     }
-    const QueuedMessage next = m_deferredMessages.takeFirst();
+    const HeldMessageQueue::Entry next = m_deferredMessages.takeFirst();
     m_dispatching = true;
     {
         // What it reports is as old as its arrival, however long it waited here.
@@ -108,8 +198,10 @@ bool QVantelWindow::dispatchNext()
         dispatch(next.message);
     }
     m_dispatching = false;
-    if (!m_deferredMessages.isEmpty() || m_setupPending || m_initPending)
+    if (!m_deferredMessages.isEmpty() || m_setupPending || m_initPending
+        || hasWorkAfterMessages()) {
         scheduleDrain();
+    }
     return true;
 }
 

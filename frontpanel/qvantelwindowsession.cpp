@@ -43,6 +43,8 @@ void QVantelWindow::stateChanged(RpcConnection::ConnectionState state)
     m_keepAliveTimer->stop();
     m_cachedLevels.fill(kNoLevel);
     m_deferredMessages.clear();
+    m_readAfresh = 0;
+    m_dropReported = false;
     m_soundIdPlayerState = -1;
     m_setupPending = false;
     m_initPending = false;

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 QVantelSettingsPage::QVantelSettingsPage(QWidget *parent)
@@ -397,6 +398,44 @@ void QVantelSettingsPage::noticePage(const SettingsNotice &notice)
     row->notice(*this, page, notice);
     // What the unit reported may have made a row the operator changed the unit's value again,
     // or a row the operator left differ: the mark says whether any row still differs.
+    if (page && currentPage() == page)
+        showChanges(page);
+}
+
+void QVantelSettingsPage::rereadLater(QVantelMenuItems *page, int row)
+{
+    if (!page)
+        return;
+    if (m_rereadPage != page) {
+        m_rereadPage = page;
+        m_rereadRows.clear();
+    }
+    if (m_rereadRows.count(kRereadWholePage) != 0)
+        return;
+    if (row == kRereadWholePage)
+        m_rereadRows.clear();
+    m_rereadRows.insert(row);
+}
+
+bool QVantelSettingsPage::hasDueRereads() const
+{
+    return m_rereadPage && !m_rereadRows.empty();
+}
+
+void QVantelSettingsPage::runDueRereads()
+{
+    // Taken first: news that comes while the rows are read asks for the next re-read.
+    const QPointer<QVantelMenuItems> page = std::exchange(m_rereadPage, nullptr);
+    const std::set<int> rows = std::exchange(m_rereadRows, {});
+    const SettingsPageRow *row = pageRow(page);
+    if (!page || currentPage() != page || !row || !row->reread)
+        return;
+    const Step step(this);
+    for (const int id : rows) {
+        if (!page || !step.stillWanted())
+            return;
+        row->reread(*this, page, id);
+    }
     if (page && currentPage() == page)
         showChanges(page);
 }

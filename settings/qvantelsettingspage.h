@@ -16,6 +16,7 @@
 #include "settings/tcallprofile.h"
 #include "widgets/qvantelmenuwidget.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -92,6 +93,8 @@ public:
     void configurationEvent(const ksm::CMsg &message) override;
     void deviceBusy(bool busy) override;
     void deviceReleased(bool released) override;
+    [[nodiscard]] bool hasDueRereads() const override;
+    void runDueRereads() override;
     void audioConnectionStateChanged(TComAudioConnection *connection) override;
     void audioCallStatusChanged(TComAudioConnection *connection) override;
     void audioCallStatisticChanged(TComAudioConnection *connection) override;
@@ -193,6 +196,11 @@ private:
     void showChanges(QVantelMenuItems *page);
     // Hands a notice to the page shown.
     void noticePage(const SettingsNotice &notice);
+    // The unit's news asks page to read row (a row id, or kRereadWholePage) again: noted, and
+    // read by the page's reread hook once the window runs runDueRereads(). Rows asked for while
+    // the page's whole re-read is due are part of it; a new page asking drops what the page left
+    // had due.
+    void rereadLater(QVantelMenuItems *page, int row = kRereadWholePage);
     // Runs a hook that may put a new page on the stack. When that page's reads of the unit
     // failed as a whole, it says "Failed to read the settings!" (unless the hook opened a message
     // of its own), so that what it shows is not taken for the unit's settings.
@@ -519,4 +527,7 @@ private:
     TComRavennaController::StreamRef ravennaStreamEdit;
     RxQualityReport callStatistics[4];
     TxQualityReport callStatistics2[4];
+    // The page whose re-read the unit's news asks for, and its rows (rereadLater()).
+    QPointer<QVantelMenuItems> m_rereadPage;
+    std::set<int> m_rereadRows;
 };

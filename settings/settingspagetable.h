@@ -35,6 +35,9 @@ struct SettingsNotice
     int parameter = 0;
 };
 
+// The row a page's reread hook is given to read the whole page again.
+inline constexpr int kRereadWholePage = -1;
+
 // What an applier did. Left: the unit took it and the applier left the page itself, so the
 // menu's own Apply step is not run on the page that is shown now.
 enum class SettingsApplied { Refused, Done, Left };
@@ -74,6 +77,9 @@ struct SettingsPageRow
     // The page is shown again after the page above it (leftId, with leftData) was left.
     void (*returned)(Page &, Items *, int leftId, int leftData) = nullptr;
     void (*refresh)(Page &, Items *) = nullptr;
+    // Reads a row of the page again, or the whole page (kRereadWholePage), for the unit's news
+    // (QVantelSettingsPage::rereadLater()).
+    void (*reread)(Page &, Items *, int row) = nullptr;
     // True when a call on the page's network or link refuses Apply.
     bool (*applyRefused)(Page &, int pageId) = nullptr;
     bool (*hasChanges)(Page &, Items *) = nullptr;
@@ -106,6 +112,7 @@ struct SettingsPageRow
     SettingsPageRow &opens(void (*f)(Page &, int)) { return open = f, *this; }
     SettingsPageRow &onReturn(void (*f)(Page &, Items *, int, int)) { return returned = f, *this; }
     SettingsPageRow &refreshes(void (*f)(Page &, Items *)) { return refresh = f, *this; }
+    SettingsPageRow &rereads(void (*f)(Page &, Items *, int)) { return reread = f, *this; }
     SettingsPageRow &refusesApply(bool (*f)(Page &, int)) { return applyRefused = f, *this; }
     SettingsPageRow &changes(bool (*f)(Page &, Items *)) { return hasChanges = f, *this; }
     SettingsPageRow &applies(SettingsApplied (*f)(Page &, Items *)) { return apply = f, *this; }

@@ -830,19 +830,27 @@ void QVantelSettingsPage::statusPages(SettingsPageTable &rows)
             .entered([](Page &menu) { menu.createStatusMenu(); })
             .onReturn([](Page &menu, Items *, int, int) { menu.header()->setRefreshVisible(true); })
             .refreshes([](Page &menu, Items *page) { menu.refreshStatusMenu(page); })
+            .rereads([](Page &menu, Items *page, int row) {
+                if (row == kRereadWholePage)
+                    menu.refreshStatusMenu(page);
+                else
+                    menu.refreshEthernetStatusRow(page, row);
+            })
+            // The unit's news is read once it has all been handled: a unit that reports faster
+            // than it answers costs one re-read after its reports, not one each.
             .notices([](Page &menu, Items *page, const SettingsNotice &notice) {
                 TComEthernetController &ethernet = menu.editEthernet;
                 if (notice.kind == SettingsNotice::EthernetConfiguration) {
-                    menu.refreshEthernetStatusRow(
-                        page,
-                        kRowStatusEthernetFirst + TComDevice::networkIndex(ethernet.networkId()));
+                    menu.rereadLater(page,
+                                     kRowStatusEthernetFirst
+                                         + TComDevice::networkIndex(ethernet.networkId()));
                     return;
                 }
                 if (notice.kind != SettingsNotice::Configuration)
                     return;
                 const std::string &type = *notice.message->param(kKeyEventType, true);
                 if (type == kEventDefaultNetwork || type == kEventDefaultCodec) {
-                    menu.refreshStatusMenu(page);
+                    menu.rereadLater(page);
                 } else if (type == kEventConfigInfo) {
                     const std::string &network = *notice.message->param(kKeyNetwork, true);
                     if (TComDevice::networkFamily(network) != TComDevice::EthernetFamily)

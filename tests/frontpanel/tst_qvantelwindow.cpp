@@ -506,15 +506,16 @@ void TestQVantelWindow::deferredMessagesWaitForSynchronousCall()
 {
     loginAndLoad();
     QTRY_COMPARE(f.window->deferredMessageCount(), 0);
-    // Record whether each handling ran inside a synchronous call.
+    // Record whether each handling ran inside a synchronous call. Relay reports are never
+    // folded: each one is handled.
     QList<bool> handledWhileBusy;
-    QList<int> levels;
+    QStringList configs;
     QObject context;
     connect(
         comDevice(), &TComDevice::deviceStateChanged, &context, [&](TComDevice::DeviceState state) {
-            if (state == TComDevice::BatteryLevelState) {
+            if (state == TComDevice::RelayInputsState) {
                 handledWhileBusy << !comClient()->isReady();
-                levels << comDevice()->batteryLevel();
+                configs << QString::fromStdString(comDevice()->relayInput1().config);
             }
         });
 
@@ -522,18 +523,18 @@ void TestQVantelWindow::deferredMessagesWaitForSynchronousCall()
     // waits, as a message the transport released at that moment would be.
     f.fake->setReplyDelay(300);
     QTimer::singleShot(50, &context, [this] {
-        f.fake->pushInfo(QStringLiteral("battery_level"),
-                         {{QStringLiteral("level"), QStringLiteral("10")}});
+        f.fake->pushEvent(QStringLiteral("relay_in"),
+                          {{QStringLiteral("config1"), QStringLiteral("talk")}});
     });
     QTimer::singleShot(100, &context, [this] {
-        ksm::CMsg info(ksm::CMsg::Info);
-        info.setParam("info_type", "battery_level");
-        info.setParam("level", "20");
-        f.window->messageReceived(RpcMessage::signal(info));
+        ksm::CMsg event(ksm::CMsg::Event);
+        event.setParam("event_type", "relay_in");
+        event.setParam("config1", "mute");
+        f.window->messageReceived(RpcMessage::signal(event));
     });
     bool queuedDuringCall = false;
     QTimer::singleShot(200, &context, [&] {
-        queuedDuringCall = f.window->deferredMessageCount() >= 1 && levels.isEmpty();
+        queuedDuringCall = f.window->deferredMessageCount() >= 1 && configs.isEmpty();
     });
     TComRequest request(comClient());
     ksm::CMsg query(ksm::CMsg::Param);
@@ -544,8 +545,8 @@ void TestQVantelWindow::deferredMessagesWaitForSynchronousCall()
     f.fake->setReplyDelay(0);
 
     QVERIFY(queuedDuringCall);
-    QTRY_COMPARE(levels.size(), 2);
-    QCOMPARE(comDevice()->batteryLevel(), levels.last());
+    // The link hands on the unit's own message only once the call is over, after the other.
+    QTRY_COMPARE(configs, (QStringList{QStringLiteral("mute"), QStringLiteral("talk")}));
     QCOMPARE(handledWhileBusy, (QList<bool>{false, false}));
     QCOMPARE(f.window->deferredMessageCount(), 0);
 }
@@ -554,17 +555,17 @@ void TestQVantelWindow::idleMessagesHandledInOrder()
 {
     loginAndLoad();
     QTRY_COMPARE(f.window->deferredMessageCount(), 0);
-    QList<int> levels;
+    QStringList configs;
     QObject context;
     connect(
         comDevice(), &TComDevice::deviceStateChanged, &context, [&](TComDevice::DeviceState state) {
-            if (state == TComDevice::BatteryLevelState)
-                levels << comDevice()->batteryLevel();
+            if (state == TComDevice::RelayInputsState)
+                configs << QString::fromStdString(comDevice()->relayInput1().config);
         });
-    for (const char *level : {"31", "32", "33"})
-        QVERIFY(f.fake->pushInfo(QStringLiteral("battery_level"),
-                                 {{QStringLiteral("level"), QLatin1String(level)}}));
-    QTRY_COMPARE(levels, (QList<int>{31, 32, 33}));
+    for (const char *config : {"a", "b", "c"})
+        QVERIFY(f.fake->pushEvent(QStringLiteral("relay_in"),
+                                  {{QStringLiteral("config1"), QLatin1String(config)}}));
+    QTRY_COMPARE(configs, (QStringList{"a", "b", "c"}));
 }
 
 void TestQVantelWindow::reinitDuringSetupRunsAfterIt()

@@ -249,6 +249,8 @@ void TestSettingsNotifications::configurationEvents()
     ksm::CMsg configuration(ksm::CMsg::Event);
     configuration.setParam("event_type", event.toStdString());
     m_page->configurationEvent(configuration);
+    // A page that reads the unit again does so once the window has handled what it holds.
+    m_page->runDueRereads();
     QCOMPARE(shown(rowId) != before, refreshed);
 }
 

@@ -178,6 +178,7 @@ void TestSettingsWaits::menuMovedDuringAStep()
         ksm::CMsg event(ksm::CMsg::Event);
         event.setParam(kKeyEventType, kEventDefaultNetwork);
         m_page->configurationEvent(event);
+        m_page->runDueRereads();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

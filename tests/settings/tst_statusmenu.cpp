@@ -311,6 +311,7 @@ void TestStatusMenu::refreshedOnCodingEventsOnly()
         ksm::CMsg message(ksm::CMsg::Event);
         message.setParam("event_type", type);
         m_page->configurationEvent(message);
+        m_page->runDueRereads();
     };
 
     m_fake->setValue(QStringLiteral("remote_access"), QStringLiteral("on"), kGeneral);
@@ -366,6 +367,7 @@ void TestStatusMenu::ethernetRow()
     event.setParam("network", "eth.1");
     event.setParam("local_addr", "10.9.9.9");
     m_page->configurationEvent(event);
+    m_page->runDueRereads();
     QVERIFY(text(kRowStatusEthernetFirst + 1).startsWith(QStringLiteral("10.9.9.9 [ ")));
     QVERIFY(text(kRowStatusEthernetFirst).startsWith(QStringLiteral("192.168.1.40 [ ")));
 }
