@@ -114,20 +114,34 @@ void TestUnitNews::reportsFasterThanReadsCostOneReread()
         mostHeld = std::max(mostHeld, f.window->deferredMessageCount());
     });
     sample.start(5);
+    // A program that never becomes idle again would keep the test in its loop without end: the
+    // unit leaves after far longer than the test takes, and the test fails instead.
+    bool unitLeft = false;
+    QTimer::singleShot(60000, this, [&] {
+        unitLeft = true;
+        m_reports.stop();
+        f.fake->close();
+    });
     startReports(20);
-    QTRY_VERIFY_WITH_TIMEOUT(statusRereads(f.fake->requests(), 0) >= 3, 20000);
+    // Waits are bounded in real time: a whole re-read may run inside one pass of the loop, so a
+    // count of passes would not bound them.
+    QVERIFY(QTest::qWaitFor([&] { return statusRereads(f.fake->requests(), 0) >= 3; }, 20000));
 
     // The unit's newest state, then its last report.
     f.fake->setValue(QStringLiteral("remote_access"), QStringLiteral("on"), kGeneral);
     m_reports.stop();
     const int stopped = int(f.fake->requests().size());
-    QTRY_VERIFY_WITH_TIMEOUT(comClient()->isReady() && f.window->deferredMessageCount() == 0
-                                 && !menu->hasDueRereads(),
-                             20000);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return comClient()->isReady() && f.window->deferredMessageCount() == 0
+                   && !menu->hasDueRereads();
+        },
+        20000));
     // Idle: nothing more is asked of the unit.
     const int idle = int(f.fake->requests().size());
     QTest::qWait(300);
     QCOMPARE(int(f.fake->requests().size()), idle);
+    QVERIFY(!unitLeft);
     QVERIFY2(statusRereads(f.fake->requests(), stopped) <= 2,
              qPrintable(QString::number(statusRereads(f.fake->requests(), stopped))));
     QVERIFY2(mostHeld <= 3, qPrintable(QString::number(mostHeld)));
@@ -143,7 +157,7 @@ void TestUnitNews::sectionTappedDuringTheReportsOpens()
     QVERIFY(menu);
     f.fake->setReadDelay(60);
     startReports(20);
-    QTRY_VERIFY_WITH_TIMEOUT(statusRereads(f.fake->requests(), 0) >= 2, 20000);
+    QVERIFY(QTest::qWaitFor([&] { return statusRereads(f.fake->requests(), 0) >= 2; }, 20000));
 
     // Tapped while a re-read waits for the unit: when the unit receives its read of the AoIP
     // controller's protocol, the first of a re-read.
@@ -164,10 +178,10 @@ void TestUnitNews::sectionTappedDuringTheReportsOpens()
                                                 {},
                                                 coding->mapTo(window, coding->rect().center()));
                           });
-    QTRY_COMPARE_WITH_TIMEOUT(menu->currentEntry, int(kPageCoding), 10000);
+    QVERIFY(QTest::qWaitFor([&] { return menu->currentEntry == kPageCoding; }, 10000));
     m_reports.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(comClient()->isReady() && f.window->deferredMessageCount() == 0,
-                             10000);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return comClient()->isReady() && f.window->deferredMessageCount() == 0; }, 10000));
     QCOMPARE(menu->currentPage()->id(), int(kPageCoding));
     // At most the read in flight was the Status page's.
     const QList<FakeRequest> requests = f.fake->requests();
@@ -231,8 +245,8 @@ void TestUnitNews::heldMessagesStayBounded()
     // What the dropped reports concerned is read afresh: the device's state.
     QVERIFY(f.fake->waitForRequest(
         [](const FakeRequest &r) { return r.isListOf(QStringLiteral("network")); }, 5000));
-    QTRY_VERIFY_WITH_TIMEOUT(comClient()->isReady() && f.window->deferredMessageCount() == 0,
-                             10000);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return comClient()->isReady() && f.window->deferredMessageCount() == 0; }, 10000));
     // The oldest were dropped, the newest handled, in order; the battery reports folded.
     QVERIFY(!configs.isEmpty());
     QVERIFY(configs.size() < HeldMessageQueue::kCountLimit);

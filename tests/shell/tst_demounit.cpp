@@ -13,8 +13,10 @@
 #include "link/comclient.h"
 #include "link/sharedobjects.h"
 #include "model/accesslevel.h"
+#include "model/audiosettings.h"
 #include "model/comdevice.h"
 #include "model/comravennacontroller.h"
+#include "model/matrixsettings.h"
 #include "settings/qvantelsettingspage.h"
 #include "settings/settingsids.h"
 #include "shell/applicationdirectory.h"
@@ -25,6 +27,7 @@
 #include "widgets/qvantelbutton.h"
 #include "widgets/qvantelconninfo.h"
 #include "widgets/qvantelconnpanel.h"
+#include "widgets/qvantelknob.h"
 #include "widgets/qvantelmenuentries.h"
 #include "widgets/qvantelmenuentry.h"
 #include "widgets/qvantelmenuheader.h"
@@ -77,6 +80,8 @@ private slots:
     void callDialledAndHungUp();
     void aoipModulePagesOpen();
     void lan2EventCrossingAWrite();
+    void audioReportCrossingAWrite_data();
+    void audioReportCrossingAWrite();
 
 private:
     // Starts fake-quorix on a free port, with the given FAKE_QUORIX_* variables, opens the main
@@ -365,6 +370,44 @@ void TestDemoUnit::lan2EventCrossingAWrite()
     QCOMPARE(shown(kRowEthernetGateway), QStringLiteral("10.0.0.77"));
     QCOMPARE(shown(kRowEthernetDns2), QStringLiteral("10.0.0.98"));
     QCOMPARE(shown(kRowEthernetSubnet), QStringLiteral("255.0.0.0"));
+}
+
+void TestDemoUnit::audioReportCrossingAWrite_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("input 1, an audio setting") << QStringLiteral("input1Knob");
+    QTest::newRow("AUX 1, a matrix row") << QStringLiteral("aux1Knob");
+}
+
+// The unit reports the audio settings a write replaces just before it takes the write, whose
+// answer comes late: once the answer is in, the knob shows the value written, which the unit
+// holds, not the report's older one.
+void TestDemoUnit::audioReportCrossingAWrite()
+{
+    QFETCH(QString, name);
+    startAndConnect({{QStringLiteral("FAKE_QUORIX_AUDIO_EVENT"), QStringLiteral("write")},
+                     {QStringLiteral("FAKE_QUORIX_WRITE_DELAY"), QStringLiteral("1500")}});
+    if (QTest::currentTestFailed())
+        return;
+    logIn(2, kPasswords[2]);
+    QTRY_COMPARE(panel()->currentPage(), int(QVantel::MainPage));
+    QTRY_VERIFY_WITH_TIMEOUT(comDevice()->loaded()
+                                 && audioSettings()->state() == TComController::StateReady
+                                 && matrixSettings()->state() == TComController::StateReady,
+                             kLoadMs);
+    panel()->pageActivated(QVantel::AudioPage);
+    auto *knob = panel()->page(QVantel::AudioPage)->findChild<QVantelKnob *>(name);
+    QVERIFY(knob && knob->isVisible() && knob->isEnabled());
+    const int before = knob->value();
+    QTest::mouseClick(knob, Qt::LeftButton);
+    QVERIFY(knob->isChecked());
+    QTest::keyClick(knob, Qt::Key_Plus);
+    const int written = knob->value();
+    QVERIFY(written != before);
+    // The write's late answer, then the report that came before it, handled.
+    QTest::qWait(2000);
+    QTRY_VERIFY_WITH_TIMEOUT(comClient()->isReady() && panel()->deferredMessageCount() == 0, 10000);
+    QCOMPARE(knob->value(), written);
 }
 
 QTEST_MAIN(TestDemoUnit)

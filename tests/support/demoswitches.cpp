@@ -39,10 +39,22 @@
 // - FAKE_QUORIX_CONFIG_EVENT_KEYS: a "," list of the names the "config info" event of
 //   FAKE_QUORIX_CONFIG_EVENT carries ("gateway"), as a unit that names only what changed; by
 //   default all of them.
+// - FAKE_QUORIX_AUDIO_EVENT: "write": just before the unit takes each write of its audio
+//   settings (target "audio": gains, levels, the matrix rows), it sends the INFO
+//   "audio_changeset" from "aic" with what it holds of the names written, the values the write
+//   replaces, so that the report arrives before the write's answer.
+// - FAKE_QUORIX_NETWORK_EVENT: milliseconds, 100 to 60000: every that many milliseconds the unit
+//   sends its "default_network" EVENT naming the network it calls on, as a unit whose network
+//   settles again and again.
+// - FAKE_QUORIX_EVENT_FLOOD: messages a second, 1 to 5000: the unit sends that many of its
+//   reports, in turn the default network, LAN2's "config info", the battery level, an audio
+//   change set of input 1's gain and a time stamp, each with what it holds, as a unit that
+//   reports more than any program can follow.
 // The refusals and the slow read come before every other answer of the demo.
 
 #include "demoarea.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -237,6 +249,84 @@ configEventBeforeReads(FakeQuorix &fake, const FakePairs &values, const QStringL
     };
 }
 
+// Answers nothing itself: before a write of the audio settings is taken, the unit's report of
+// the values it replaces.
+FakeReplyHook audioEventBeforeWrites(FakeQuorix &fake)
+{
+    return [&fake](const FakeRequest &request) -> std::optional<QList<FakeReply>> {
+        const QString audio = QStringLiteral("audio");
+        if (request.message.type != FakeMessage::Param || !request.gets().isEmpty()
+            || !request.lists().isEmpty() || request.target() != audio) {
+            return std::nullopt;
+        }
+        FakePairs pairs = {{QStringLiteral("info_source"), QStringLiteral("aic")}};
+        for (const auto &pair : request.message.params) {
+            if (pair.first != QLatin1String("target") && fake.hasValue(pair.first, audio))
+                pairs.append({pair.first, fake.value(pair.first, audio)});
+        }
+        if (pairs.size() > 1)
+            (void)fake.pushInfo(QStringLiteral("audio_changeset"), pairs);
+        return std::nullopt;
+    };
+}
+
+// The unit's "default_network" EVENT, naming the network it holds as its default.
+void sendDefaultNetwork(FakeQuorix &fake)
+{
+    const QString network = QStringLiteral("network");
+    (void)fake.pushEvent(QStringLiteral("default_network"),
+                         {{network, fake.value(QStringLiteral("default_network"), network)}});
+}
+
+// Every periodMs, sendDefaultNetwork().
+void sendNetworkEvents(DemoUnit &demo, int periodMs)
+{
+    auto *timer = new QTimer(&demo);
+    timer->setInterval(periodMs);
+    QObject::connect(timer, &QTimer::timeout, &demo, [&demo] { sendDefaultNetwork(demo.fake()); });
+    timer->start();
+}
+
+// perSecond of the unit's reports, in turn, sent in bursts every 10 milliseconds.
+void sendReportFlood(DemoUnit &demo, int perSecond)
+{
+    auto *timer = new QTimer(&demo);
+    timer->setInterval(10);
+    auto sent = std::make_shared<qint64>(0);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(timer, &QTimer::timeout, &demo, [&demo, perSecond, sent, started] {
+        FakeQuorix &fake = demo.fake();
+        const QString audio = QStringLiteral("audio");
+        const qint64 due = started->elapsed() * perSecond / 1000;
+        for (; *sent < due; ++*sent) {
+            switch (*sent % 5) {
+            case 0:
+                sendDefaultNetwork(fake);
+                break;
+            case 1:
+                sendConfigEvent(fake, {}, {});
+                break;
+            case 2:
+                (void)fake.pushInfo(QStringLiteral("battery_level"),
+                                    {{QStringLiteral("level"), QStringLiteral("80")}});
+                break;
+            case 3:
+                (void)fake.pushInfo(QStringLiteral("audio_changeset"),
+                                    {{QStringLiteral("info_source"), QStringLiteral("aic")},
+                                     {QStringLiteral("input1_gain"),
+                                      fake.value(QStringLiteral("input1_gain"), audio)}});
+                break;
+            default:
+                (void)fake.pushEvent(QStringLiteral("time_stamp"),
+                                     {{QStringLiteral("time"), QString::number(*sent)}});
+                break;
+            }
+        }
+    });
+    timer->start();
+}
+
 } // namespace
 
 FakeReplyFilter overrideValues(const QHash<QString, QString> &values)
@@ -331,6 +421,16 @@ void installDemoSwitches(DemoUnit &demo)
         else
             sendConfigEvents(demo, eventPeriod, taken, keys);
     }
+
+    if (fromEnvironment("FAKE_QUORIX_AUDIO_EVENT").trimmed() == QLatin1String("write"))
+        demo.addFirstHandler(audioEventBeforeWrites(fake));
+    const int networkPeriod = qEnvironmentVariableIntValue("FAKE_QUORIX_NETWORK_EVENT");
+    if (networkPeriod >= kFewestEventMs && networkPeriod <= kMostDelayMs)
+        sendNetworkEvents(demo, networkPeriod);
+    constexpr int kMostReportsPerSecond = 5000;
+    const int flood = qEnvironmentVariableIntValue("FAKE_QUORIX_EVENT_FLOOD");
+    if (flood >= 1 && flood <= kMostReportsPerSecond)
+        sendReportFlood(demo, flood);
 
     constexpr int kMostDenseSettings = 1000000;
     const int dense = qEnvironmentVariableIntValue("FAKE_QUORIX_DENSE_INFO");

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -548,6 +549,41 @@ void TestDemoAreas::behaviourSwitchesFromEnvironment()
     restartWith("FAKE_QUORIX_CONFIG_EVENT", "10");
     QTest::qWait(300);
     QVERIFY(m_client->infos(FakeMessage::Event).isEmpty());
+
+    // Just before the unit takes a write of its audio settings: the report of what it replaces.
+    restartWith("FAKE_QUORIX_AUDIO_EVENT", "write");
+    const QString gainBefore = m_fake->value(QStringLiteral("input1_gain"), audio);
+    m_client->request(17, "PARAM;target:audio;input1_gain:40;");
+    QVERIFY(m_client->reply(17));
+    const QList<FakeMessage> replaced = m_client->infos();
+    QCOMPARE(replaced.size(), 1);
+    QCOMPARE(replaced.first().params,
+             (FakePairs{{QStringLiteral("info_type"), QStringLiteral("audio_changeset")},
+                        {QStringLiteral("info_source"), QStringLiteral("aic")},
+                        {QStringLiteral("input1_gain"), gainBefore}}));
+    QCOMPARE(m_fake->value(QStringLiteral("input1_gain"), audio), QStringLiteral("40"));
+
+    // The default network again and again, as the unit holds it.
+    restartWith("FAKE_QUORIX_NETWORK_EVENT", "100");
+    QTRY_VERIFY(m_client->infos(FakeMessage::Event).size() >= 2);
+    for (const FakeMessage &event : m_client->infos(FakeMessage::Event)) {
+        QCOMPARE(event.value(QStringLiteral("event_type")), QStringLiteral("default_network"));
+        QCOMPARE(event.value(network), m_fake->value(QStringLiteral("default_network"), network));
+    }
+
+    // A flood of reports of every kind in turn, about as many a second as asked.
+    restartWith("FAKE_QUORIX_EVENT_FLOOD", "2000");
+    QTRY_VERIFY(m_client->infos().size() + m_client->infos(FakeMessage::Event).size() >= 500);
+    QSet<QString> kinds;
+    for (const FakeMessage &message : m_client->infos() + m_client->infos(FakeMessage::Event))
+        kinds << message.value(QStringLiteral("event_type"))
+                     + message.value(QStringLiteral("info_type"));
+    QCOMPARE(kinds,
+             (QSet<QString>{QStringLiteral("default_network"),
+                            QStringLiteral("config info"),
+                            QStringLiteral("battery_level"),
+                            QStringLiteral("audio_changeset"),
+                            QStringLiteral("time_stamp")}));
 }
 
 // The hardware variant comes from the environment; anything but 1 to 4 names none.
