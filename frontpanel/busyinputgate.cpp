@@ -5,6 +5,7 @@
 #include "link/logtext.h"
 #include "widgets/qvantelmenuitem.h"
 #include "widgets/qvantelmenuwidget.h"
+#include "widgets/qvantelmessage.h"
 #include "widgets/qvantelpage.h"
 #include "widgets/qvantelpagestack.h"
 #include "widgets/qvantelvirtual.h"
@@ -558,6 +559,15 @@ BusyInputGate::Fate BusyInputGate::fateOnPanel(HeldBack &held) const
     QObject *window = receiverWidget && receiverWidget->window()->windowHandle()
                           ? static_cast<QObject *>(receiverWidget->window()->windowHandle())
                           : held.receiver.data();
+    // A popup that only shows progress and goes by itself, opened since, replaces nothing:
+    // the input waits until it has gone and the task that showed it (an Apply) has ended, then
+    // is judged as any other.
+    if (progressOver(held)) {
+        held.waitedForProgress = true;
+        return Fate::Wait;
+    }
+    if (held.waitedForProgress && m_client && m_client->hasTask())
+        return Fate::Wait;
     QWidget *now = targetOf(window, event, held.global);
     if (key && now != held.aim) {
         // A keyboard that opened meanwhile, for the tap that asked for it, takes the typing.
@@ -584,6 +594,24 @@ BusyInputGate::Fate BusyInputGate::fateOnPanel(HeldBack &held) const
             return Fate::Drop;
     }
     return Fate::HandOn;
+}
+
+const QWidget *BusyInputGate::progressOver(const HeldBack &held) const
+{
+    for (const QWidget *cover : {static_cast<const QWidget *>(QApplication::activePopupWidget()),
+                                 static_cast<const QWidget *>(QApplication::activeModalWidget())}) {
+        if (!cover || cover == held.popup || cover == held.modal || !isPanelWidget(cover))
+            continue;
+        const auto *message = qobject_cast<const QVantelMessage *>(cover);
+        if (!message || !message->showsProgress())
+            return nullptr;
+        // A progress message that neither its timer nor a task at work will close stands as a
+        // notice does.
+        const bool goes = message->autoCloseTimer()->isActive() || message->autoCloseMs() > 0
+                          || (m_client && m_client->hasTask());
+        return goes ? message : nullptr;
+    }
+    return nullptr;
 }
 
 std::vector<std::pair<QPointer<QObject>, BusyInputGate::PageState>>
