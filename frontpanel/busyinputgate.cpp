@@ -742,6 +742,10 @@ void BusyInputGate::replayNext()
 
 void BusyInputGate::handOnBetweenCalls()
 {
+    // A tap outside the panel that leaves the page (the window's headphone and phone buttons)
+    // is handed on here, before the call: the build it leaves ends first, so that the call is
+    // not sent.
+    endTasksLeftByHeldTap();
     // Each pass hands on one event and starts over: what it sets off may change the queue.
     bool handedOn = true;
     while (handedOn) {
@@ -776,10 +780,11 @@ void BusyInputGate::endTasksLeftByHeldTap()
     // first opened a page (a page button or a section tapped just before another), the task is
     // that page's build, and the later tap leaves the page it builds: the task ends before this
     // call is sent, and the tap is carried out once it has returned, on the page it was made on.
-    // Other tasks (an Apply tapped before a section) are the operator's too and run to their
-    // end. A Back, which leaves whatever page it finds, ends nothing here: it is judged against
-    // the page shown when it is handed on. Nor does a tap the wait has already replaced what it
-    // was aimed at: it will be dropped.
+    // The tap may sit outside the panel (the window's headphone and phone buttons, which show
+    // another page of it). Other tasks (an Apply tapped before a section) are the operator's
+    // too and run to their end. A Back, which leaves whatever page it finds, ends nothing here:
+    // it is judged against the page shown when it is handed on. Nor does a tap the wait has
+    // already replaced what it was aimed at: it will be dropped.
     const ksm::CallScope *task = m_client ? m_client->scope() : nullptr;
     while (task && task->isNeutral())
         task = task->outer();
@@ -791,8 +796,7 @@ void BusyInputGate::endTasksLeftByHeldTap()
     if (!opened)
         return;
     for (HeldBack &held : m_heldBack) {
-        if (held.onPanel && leavesPage(held) && !followsPages(held.aim)
-            && fateOf(held) == Fate::HandOn) {
+        if (leavesPage(held) && !followsPages(held.aim) && fateOf(held) == Fate::HandOn) {
             logDebug(QStringLiteral("BusyInputGate: a tap held behind other input leaves the "
                                     "page that input opens; its reads end"));
             m_client->endTasks();

@@ -40,7 +40,8 @@ class CallScope;
 // run in the middle of another task's calls.
 //
 // A tap held back on a control that leaves the page shown (a page button, the menu's column of
-// sections, its Back: QVantel::kLeavesPageProperty) ends the tasks the wait interrupted
+// sections, its Back, and outside the panel the window's headphone and phone buttons, which show
+// another page of it: QVantel::kLeavesPageProperty) ends the tasks the wait interrupted
 // (ksm::CCom::endTasks()): the page being read for is left, so no further read of it is sent and
 // the tap is carried out within one answer's time. The same holds for a page's build that input
 // held with the tap, and handed on before it, starts (a page button tapped just before another):

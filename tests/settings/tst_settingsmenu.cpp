@@ -43,6 +43,7 @@ private slots:
     void leavingTheProfileListEndsItsOpens_data();
     void leavingTheProfileListEndsItsOpens();
     void pageButtonTappedWhileAnEntryIsReadOpens();
+    void pageKeyDuringAnEntrysBuildShowsItsPage();
     void twoPageButtonsTappedInOneWait_data();
     void twoPageButtonsTappedInOneWait();
     void noticeOfAnEntryStandsOnThePanel();
@@ -401,6 +402,45 @@ void TestSettingsMenu::pageButtonTappedWhileAnEntryIsReadOpens()
                || request.isGetOf(QStringLiteral("remote_access_status"));
     };
     QCOMPARE(f.countOf(statusRead), 0);
+}
+
+// The headphone key, posted to the window as the main window's headphone button does, handled
+// while the Status entry's page is built (between two of its reads): headphone page 1 shows, the
+// build reads nothing more, and the menu never covers the page the operator went to.
+void TestSettingsMenu::pageKeyDuringAnEntrysBuildShowsItsPage()
+{
+    QVantelSettingsPage *menu = logInToTheDemo();
+    QVERIFY(menu);
+    f.fake->setReplyDelay(50);
+    f.fake->clearLog();
+    g_unsentReads = 0;
+    g_nextHandler = qInstallMessageHandler(countUnsentReads);
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(g_nextHandler); });
+    QVantelWindow *window = f.window.get();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(f.fake.get(), &FakeQuorix::requestReceived, this, [window, connection] {
+        disconnect(*connection);
+        QCoreApplication::postEvent(
+            window, new QKeyEvent(QEvent::KeyPress, 0x101, Qt::NoModifier, QString(), false, 1));
+        QCoreApplication::postEvent(
+            window, new QKeyEvent(QEvent::KeyRelease, 0x101, Qt::NoModifier, QString(), false, 1));
+    });
+    f.window->pageActivated(QVantel::SettingsStatus);
+
+    QCOMPARE(f.window->currentPage(), int(QVantel::Headphone1Page));
+    QCOMPARE(f.window->shownPage(), int(QVantel::Headphone1Page));
+    QCOMPARE(f.window->previousPage(), int(QVantel::MainPage));
+    QVERIFY(!menu->isVisible());
+    QVERIFY(!menu->message());
+    QVERIFY(g_unsentReads > 0);
+    // Only the read in flight when the key came was sent.
+    const auto statusRead = [](const FakeRequest &request) {
+        return request.isGetOf(QStringLiteral("serialno"))
+               || request.isGetOf(QStringLiteral("remote_access_status"));
+    };
+    QVERIFY(f.countOf(statusRead) <= 1);
+    QTRY_VERIFY(comClient()->isReady());
+    QCOMPARE(f.window->currentPage(), int(QVantel::Headphone1Page));
 }
 
 void TestSettingsMenu::twoPageButtonsTappedInOneWait_data()
