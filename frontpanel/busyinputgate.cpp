@@ -5,6 +5,7 @@
 #include "link/logtext.h"
 #include "widgets/qvantelmenuitem.h"
 #include "widgets/qvantelmenuwidget.h"
+#include "widgets/qvantelmessage.h"
 #include "widgets/qvantelpage.h"
 #include "widgets/qvantelpagestack.h"
 #include "widgets/qvantelvirtual.h"
@@ -558,6 +559,15 @@ BusyInputGate::Fate BusyInputGate::fateOnPanel(HeldBack &held) const
     QObject *window = receiverWidget && receiverWidget->window()->windowHandle()
                           ? static_cast<QObject *>(receiverWidget->window()->windowHandle())
                           : held.receiver.data();
+    // A popup that only shows progress and goes by itself, opened since, replaces nothing:
+    // the input waits until it has gone and the task that showed it (an Apply) has ended, then
+    // is judged as any other.
+    if (progressOver(held)) {
+        held.waitedForProgress = true;
+        return Fate::Wait;
+    }
+    if (held.waitedForProgress && m_client && m_client->hasTask())
+        return Fate::Wait;
     QWidget *now = targetOf(window, event, held.global);
     if (key && now != held.aim) {
         // A keyboard that opened meanwhile, for the tap that asked for it, takes the typing.
@@ -584,6 +594,24 @@ BusyInputGate::Fate BusyInputGate::fateOnPanel(HeldBack &held) const
             return Fate::Drop;
     }
     return Fate::HandOn;
+}
+
+const QWidget *BusyInputGate::progressOver(const HeldBack &held) const
+{
+    for (const QWidget *cover : {static_cast<const QWidget *>(QApplication::activePopupWidget()),
+                                 static_cast<const QWidget *>(QApplication::activeModalWidget())}) {
+        if (!cover || cover == held.popup || cover == held.modal || !isPanelWidget(cover))
+            continue;
+        const auto *message = qobject_cast<const QVantelMessage *>(cover);
+        if (!message || !message->showsProgress())
+            return nullptr;
+        // A progress message that neither its timer nor a task at work will close stands as a
+        // notice does.
+        const bool goes = message->autoCloseTimer()->isActive() || message->autoCloseMs() > 0
+                          || (m_client && m_client->hasTask());
+        return goes ? message : nullptr;
+    }
+    return nullptr;
 }
 
 std::vector<std::pair<QPointer<QObject>, BusyInputGate::PageState>>
@@ -718,6 +746,10 @@ void BusyInputGate::replayNext()
 
 void BusyInputGate::handOnBetweenCalls()
 {
+    // A tap outside the panel that leaves the page (the window's headphone and phone buttons)
+    // is handed on here, before the call: the build it leaves ends first, so that the call is
+    // not sent.
+    endTasksLeftByHeldTap();
     // Each pass hands on one event and starts over: what it sets off may change the queue.
     bool handedOn = true;
     while (handedOn) {
@@ -752,10 +784,11 @@ void BusyInputGate::endTasksLeftByHeldTap()
     // first opened a page (a page button or a section tapped just before another), the task is
     // that page's build, and the later tap leaves the page it builds: the task ends before this
     // call is sent, and the tap is carried out once it has returned, on the page it was made on.
-    // Other tasks (an Apply tapped before a section) are the operator's too and run to their
-    // end. A Back, which leaves whatever page it finds, ends nothing here: it is judged against
-    // the page shown when it is handed on. Nor does a tap the wait has already replaced what it
-    // was aimed at: it will be dropped.
+    // The tap may sit outside the panel (the window's headphone and phone buttons, which show
+    // another page of it). Other tasks (an Apply tapped before a section) are the operator's
+    // too and run to their end. A Back, which leaves whatever page it finds, ends nothing here:
+    // it is judged against the page shown when it is handed on. Nor does a tap the wait has
+    // already replaced what it was aimed at: it will be dropped.
     const ksm::CallScope *task = m_client ? m_client->scope() : nullptr;
     while (task && task->isNeutral())
         task = task->outer();
@@ -767,8 +800,7 @@ void BusyInputGate::endTasksLeftByHeldTap()
     if (!opened)
         return;
     for (HeldBack &held : m_heldBack) {
-        if (held.onPanel && leavesPage(held) && !followsPages(held.aim)
-            && fateOf(held) == Fate::HandOn) {
+        if (leavesPage(held) && !followsPages(held.aim) && fateOf(held) == Fate::HandOn) {
             logDebug(QStringLiteral("BusyInputGate: a tap held behind other input leaves the "
                                     "page that input opens; its reads end"));
             m_client->endTasks();

@@ -40,7 +40,8 @@ class CallScope;
 // run in the middle of another task's calls.
 //
 // A tap held back on a control that leaves the page shown (a page button, the menu's column of
-// sections, its Back: QVantel::kLeavesPageProperty) ends the tasks the wait interrupted
+// sections, its Back, and outside the panel the window's headphone and phone buttons, which show
+// another page of it: QVantel::kLeavesPageProperty) ends the tasks the wait interrupted
 // (ksm::CCom::endTasks()): the page being read for is left, so no further read of it is sent and
 // the tap is carried out within one answer's time. The same holds for a page's build that input
 // held with the tap, and handed on before it, starts (a page button tapped just before another):
@@ -49,22 +50,23 @@ class CallScope;
 //
 // Input is dropped only where the wait replaced or removed what it was aimed at: a press, wheel
 // step or touch on the panel whose widget is gone, hidden, covered by a popup the panel opened
-// meanwhile or no longer under the pointer, input on the panel whose page gave way to another
-// (a page stack that holds what it was aimed at shows another page: the header's Back means
-// something else over the page a wait opened), and a key whose target changed,
-// unless the change is a keyboard that opened meanwhile, which then takes the key, as the
-// operator who tapped for it expects. Several controls touched in one wait are each carried
-// out: every event keeps the positions it was made at, a press handed on gives the focus as the
-// window system's own would, and a key typed after a press that waits with it is aimed where
-// that press puts the focus. A dropped press takes the moves and the release of its
-// button with it, a dropped key its repeats and release. Each drop is logged and marked on the
-// panel (inputDropped(), the mark the panel shows). Input for a window that a dialog outside the
-// panel blocks now (the question of a Close handed on meanwhile) waits until the dialog is gone.
-// Input that comes while something aimed at the same window is still held back queues behind
-// it. Input that reaches an event loop started inside the wait (a modal dialog's) passes: it is
-// the dialog's to take. Only the window system's (spontaneous) events are judged, apart from the
-// shortcut events that the program derives from key presses; what an event handed on sets off
-// passes.
+// meanwhile (a question or a notice: one that only shows progress and goes by itself, such as
+// "Applying changes...", covers nothing, and the input waits until it has gone and the task
+// that showed it has ended) or no longer under the pointer, input on the panel whose page gave way
+// to another (a page stack that holds what it was aimed at shows another page: the header's Back
+// means something else over the page a wait opened), and a key whose target changed, unless the
+// change is a keyboard that opened meanwhile, which then takes the key, as the operator who tapped
+// for it expects. Several controls touched in one wait are each carried out: every event keeps the
+// positions it was made at, a press handed on gives the focus as the window system's own would, and
+// a key typed after a press that waits with it is aimed where that press puts the focus. A dropped
+// press takes the moves and the release of its button with it, a dropped key its repeats and
+// release. Each drop is logged and marked on the panel (inputDropped(), the mark the panel shows).
+// Input for a window that a dialog outside the panel blocks now (the question of a Close handed on
+// meanwhile) waits until the dialog is gone. Input that comes while something aimed at the same
+// window is still held back queues behind it. Input that reaches an event loop started inside the
+// wait (a modal dialog's) passes: it is the dialog's to take. Only the window system's
+// (spontaneous) events are judged, apart from the shortcut events that the program derives from key
+// presses; what an event handed on sets off passes.
 //
 // The gate is a child of the panel; it sets itself as the client's gate and clears that again
 // when it is destroyed. It owns the events it holds back. GUI thread only.
@@ -124,6 +126,9 @@ private:
         QPointer<QWidget> modal;
         // The pages shown, when it came, by the page stacks that hold what it was aimed at.
         std::vector<std::pair<QPointer<QObject>, PageState>> pages;
+        // A popup that only shows progress came over it since: it waits for the task that
+        // showed the popup, too.
+        bool waitedForProgress = false;
     };
 
     Verdict judge(QObject *receiver, QEvent *event, bool waiting);
@@ -144,6 +149,10 @@ private:
     [[nodiscard]] static bool followsPages(const QWidget *aim);
     Fate fateOf(HeldBack &held);
     [[nodiscard]] Fate fateOnPanel(HeldBack &held) const;
+    // The popup over the panel that opened since held came and only shows progress, going by
+    // itself (QVantelMessage::showsProgress(), its timer running or a task at work that will
+    // close it); null when there is none.
+    [[nodiscard]] const QWidget *progressOver(const HeldBack &held) const;
     // The page stacks that hold widget on the panel (a menu's, the panel's own), and what each
     // shows now.
     [[nodiscard]] std::vector<std::pair<QPointer<QObject>, PageState>>

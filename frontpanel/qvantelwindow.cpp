@@ -338,7 +338,10 @@ void QVantelWindow::pageActivated(QVantel::Page page)
         default:
             return;
         }
-        if (!menu->showEntry(entry, entryTarget))
+        ++m_entriesOpening;
+        const bool opened = menu->showEntry(entry, entryTarget);
+        --m_entriesOpening;
+        if (!opened)
             return;
         if (m_currentPage != QVantel::SettingsPage)
             menu->returnPage = QVantel::Page(m_currentPage);
@@ -352,6 +355,14 @@ void QVantelWindow::pageActivated(QVantel::Page page)
 
 void QVantelWindow::showPage(int page)
 {
+    // A page shown while a settings entry's page is being built (the key of the window's
+    // headphone or phone button, handled between two of the build's calls): the operator went
+    // there, so the build reads nothing more and the menu is not shown over that page.
+    if (m_entriesOpening > 0 && comClient()->hasTask()) {
+        logDebug(QStringLiteral("QVantelWindow: a page shown while a settings page is built; "
+                                "its reads end"));
+        comClient()->endTasks();
+    }
     m_currentPage = page;
     if (QWidget *focused = QApplication::focusWidget()) {
         focused->releaseKeyboard();

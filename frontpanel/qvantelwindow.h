@@ -333,4 +333,6 @@ private:
     bool m_inSetup = false;
     bool m_setupPending = false;
     bool m_initPending = false;
+    // Settings entries being opened now (their pages built, the window not yet showing them).
+    int m_entriesOpening = 0;
 };

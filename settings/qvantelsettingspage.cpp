@@ -217,7 +217,7 @@ void QVantelSettingsPage::refreshClicked()
     QPointer<QVantelMenuItems> page = currentPage();
     if (!page)
         return;
-    showMessage(tr("Refreshing..."), 1000);
+    showProgress(tr("Refreshing..."), 1000);
     if (!page)
         return;
     if (const SettingsPageRow *row = pageRow(page); row && row->refresh)

@@ -288,7 +288,7 @@ bool QVantelSettingsPage::applyMonitoringPage(QVantelMenuItems *page)
     if (matrixOptionsEdit == matrixSettings()->options())
         return true;
     QPointer<QVantelMenuItems> guard = page;
-    showMessage(tr("Applying changes..."), kApplyingMs);
+    showProgress(tr("Applying changes..."), kApplyingMs);
     const WriteWatch watch;
     if (matrixSettings()->setMatrixOptions(matrixOptionsEdit, true))
         return true;

@@ -428,7 +428,7 @@ void QVantelSettingsPage::createStoredItem(QVantelMenuItems *list, const QString
     if (!kind)
         return;
     QPointer<QVantelMenuItems> old = list;
-    showMessage(tr(kind->creating), kTimeoutAutoClose);
+    showProgress(tr(kind->creating), kTimeoutAutoClose);
     TStoredItems items(comClient());
     if (items.create(*kind->type, name, account)) {
         if (old)
@@ -465,7 +465,7 @@ void QVantelSettingsPage::loadStoredItem(int listId, int storedRowId, int accoun
     }
     QPointer<QVantelMenuItems> page = currentPage();
     if (kind->loading)
-        showMessage(tr(kind->loading), kTimeoutAutoClose);
+        showProgress(tr(kind->loading), kTimeoutAutoClose);
     TStoredItems items(comClient());
     if (items.load(*kind->type, storedRowId - kFirstStoredRow, account)) {
         if (kind->loading)

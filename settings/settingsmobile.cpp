@@ -258,7 +258,7 @@ bool QVantelSettingsPage::applyMobilePage(QVantelMenuItems *page)
     const int pageId = page->id();
     if (QVantelMenuItem *pinRow = editableRow(page, kRowMobilePin);
         pinRow && !pinRow->valueText().isEmpty()) {
-        showMessage(tr("Applying PIN code..."), 0);
+        showProgress(tr("Applying PIN code..."), 0);
         const int result = copy.applyPinCode(toStdString(pinRow->valueText()), kPinTimeoutMs);
         if (result == TComMobileController::PinWrong
             || result == TComMobileController::PinPukRequired) {
@@ -324,7 +324,7 @@ void QVantelSettingsPage::scanMobileOperators(QVantelMenuItem *row)
 {
     // The scan waits for the modem; the row is gone when its page went meanwhile.
     const QPointer<QVantelMenuItem> scanned = row;
-    showMessage(tr("Scanning available networks..."), 0);
+    showProgress(tr("Scanning available networks..."), 0);
     std::vector<std::string> operators;
     if (!editMobile.scanOperators(operators)) {
         showMessage(tr("Failed to scan networks!"), 0);

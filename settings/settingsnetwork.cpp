@@ -373,7 +373,7 @@ void QVantelSettingsPage::commitNetworkItem(QVantelMenuItems *page, QVantelMenuI
     }
     const auto putBack = [this](QVantelMenuItem *r) { refreshNetworkRow(r); };
     if (id == kRowDefaultNetwork || id == kRowSecondaryNetwork) {
-        showMessage(tr("Applying changes..."), kApplyingMs);
+        showProgress(tr("Applying changes..."), kApplyingMs);
         const WriteWatch watch;
         const bool done = id == kRowDefaultNetwork ? device->setDefaultNetwork(network, true)
                                                    : device->setSecondaryNetwork(network, true);
@@ -382,7 +382,7 @@ void QVantelSettingsPage::commitNetworkItem(QVantelMenuItems *page, QVantelMenuI
         return;
     }
 
-    showMessage(tr("Applying changes..."), 0);
+    showProgress(tr("Applying changes..."), 0);
     if (value == 2) {
         TCodecConfig coder = device->coder1();
         if (applyMonoFallback(coder, 0))

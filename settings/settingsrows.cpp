@@ -172,8 +172,8 @@ bool writeStaged(QVantelMenuWidget *menu, TComController &target, StagedChanges 
 {
     if (staged.isEmpty())
         return true;
-    menu->showMessage(settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Applying changes...")),
-                      kApplyingMs);
+    menu->showProgress(
+        settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Applying changes...")), kApplyingMs);
     if (target.write(staged.keys())) {
         staged.written();
         return true;

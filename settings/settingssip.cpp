@@ -230,7 +230,7 @@ bool sendStaged(QVantelMenuWidget *menu, StagedChanges &staged)
 {
     if (staged.isEmpty())
         return true;
-    menu->showMessage(QVantelSettingsPage::tr("Applying changes..."), 0);
+    menu->showProgress(QVantelSettingsPage::tr("Applying changes..."), 0);
     Aoip &controller = aoip();
     if (!controller.write(staged.keys())
         || !controller.reinitNetwork(controller.networkId(), false)) {

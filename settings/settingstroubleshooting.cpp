@@ -394,7 +394,7 @@ void QVantelSettingsPage::selectTroubleshootingItem(QVantelMenuItems *page,
     const TComGeneralSettings settings = generalSettings();
     QPointer<QVantelMenuItems> guard(page);
     if (category == ResetDefaults || category == ResetFull) {
-        showMessage(tr("Reset settings..."), 0);
+        showProgress(tr("Reset settings..."), 0);
         if (settings.reset(level, TComGeneralSettings::kLongResetTimeoutMs)) {
             if (guard)
                 refreshTroubleshootingPage(guard);
@@ -403,7 +403,7 @@ void QVantelSettingsPage::selectTroubleshootingItem(QVantelMenuItems *page,
             showMessage(tr("Failed to perform reset action!"), 0);
         }
     } else if (category == ResetSipAccounts) {
-        showMessage(tr("Reloading SIP Accounts..."), 0);
+        showProgress(tr("Reloading SIP Accounts..."), 0);
         if (settings.reset(level, TComGeneralSettings::kTimeoutMs))
             closeMessage();
         else

@@ -333,9 +333,20 @@ QVantelMessage *QVantelMenuWidget::confirmAction(const QString &text, QVantelMen
 
 void QVantelMenuWidget::showMessage(const QString &text, int autoCloseMs)
 {
+    openMessage(text, autoCloseMs, false);
+}
+
+void QVantelMenuWidget::showProgress(const QString &text, int autoCloseMs)
+{
+    openMessage(text, autoCloseMs, true);
+}
+
+void QVantelMenuWidget::openMessage(const QString &text, int autoCloseMs, bool progress)
+{
     if (m_left)
         return;
     if (m_message) {
+        m_message->setShowsProgress(progress);
         m_message->setAutoCloseMs(autoCloseMs);
         m_message->setText(text);
         return;
@@ -348,6 +359,7 @@ void QVantelMenuWidget::showMessage(const QString &text, int autoCloseMs)
     connect(message, &QVantelPopup::popupClosed, this, [this, message] {
         messagePopupClosed(message);
     });
+    message->setShowsProgress(progress);
     message->setAutoCloseMs(autoCloseMs);
     message->popup();
     paintNow();

@@ -120,7 +120,13 @@ public:
     QVantelVirtual *showKeyboard(int mode, QVantelMenuItem *item, bool show);
     QVantelMenuSelect *showSelection(const QString &title, QVantelMenuItem *item, bool show);
     QVantelMessage *confirmAction(const QString &text, QVantelMenuItem *item);
+    // Shows text in the menu's one message (without buttons), or puts it in the message open
+    // already: a notice, which stands until the operator closes it or autoCloseMs (1 or more)
+    // has passed. showProgress() shows a message that only says what the step is doing and goes
+    // by itself (QVantelMessage::showsProgress()): its timer closes it, or the step does with
+    // closeMessage() once done, or puts a notice in its place with showMessage().
     void showMessage(const QString &text, int autoCloseMs);
+    void showProgress(const QString &text, int autoCloseMs);
     void closeMessage();
 
     // Hooks, in their fixed order.
@@ -162,6 +168,7 @@ private:
         int stackChanges = 0;
     };
 
+    void openMessage(const QString &text, int autoCloseMs, bool progress);
     // Closes every popup of the menu, cancelled.
     void closePopups();
     // What a popup the menu opened reports when it closes; each runs the matching hook for a row

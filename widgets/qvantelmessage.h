@@ -57,6 +57,14 @@ public:
     int autoCloseMs() const { return m_autoCloseMs; }
     void setAutoCloseMs(int ms) { m_autoCloseMs = ms; }
 
+    // A message without buttons that only shows what the program is doing ("Applying
+    // changes...") and goes by itself: its timer closes it, or the program does once it is
+    // done, or puts a notice's text in its place (and clears this). Input made before it came
+    // is not covered by it: the front panel carries such input out once it has gone. A notice
+    // or a question (the default) stands until the operator closes it.
+    [[nodiscard]] bool showsProgress() const { return m_progress; }
+    void setShowsProgress(bool progress) { m_progress = progress; }
+
     // Shows the message; one without buttons also grabs the mouse so that a click anywhere
     // reaches it.
     void popup();
@@ -96,6 +104,7 @@ private:
     // When (clock()) the message began to show its present text; none before it was first shown.
     std::optional<qint64> m_shownAt;
     bool m_pressCounts = false;
+    bool m_progress = false;
 
     Q_DISABLE_COPY_MOVE(QVantelMessage)
 };

@@ -6,6 +6,7 @@
 #include "link/sharedobjects.h"
 #include "tests/support/fakequorix.h"
 #include "widgets/qvantelbutton.h"
+#include "widgets/qvantelmessage.h"
 #include "widgets/qvantelvirtual.h"
 
 #include <QCloseEvent>
@@ -38,6 +39,8 @@ private slots:
     void inputOnThePageShownGoesOnAfterTheWait();
     void inputOnAReplacedPageIsDroppedAndMarked_data();
     void inputOnAReplacedPageIsDroppedAndMarked();
+    void tapUnderAProgressMessageWaitsForIt_data();
+    void tapUnderAProgressMessageWaitsForIt();
     void typingIntoAnOpenKeyboardIsKeptWhole();
     void keysTypedWhileAKeyboardOpensGoIntoIt();
     void tapBegunBeforeAWaitEndsAfterIt();
@@ -198,6 +201,56 @@ void TestBusyInputGate::inputOnAReplacedPageIsDroppedAndMarked()
     QCOMPARE(clicked.count(), 0);
     QCOMPARE(m_gate->heldBackCount(), 0);
     delete cover;
+}
+
+void TestBusyInputGate::tapUnderAProgressMessageWaitsForIt_data()
+{
+    QTest::addColumn<bool>("progress");
+    QTest::addColumn<int>("autoCloseMs");
+    QTest::addColumn<bool>("carriedOut");
+    QTest::newRow("progress, closing by its timer") << true << 300 << true;
+    QTest::newRow("notice, closing by its timer") << false << 300 << false;
+    QTest::newRow("notice") << false << 0 << false;
+    // Neither its timer nor a task at work will close it: it stands as a notice does.
+    QTest::newRow("progress that nothing closes") << true << 0 << false;
+}
+
+// A message of the panel that came over a tap held in a wait: one that only shows progress and
+// goes by itself covers nothing, and the tap is carried out once it has gone; a notice drops the
+// tap with its mark.
+void TestBusyInputGate::tapUnderAProgressMessageWaitsForIt()
+{
+    QFETCH(bool, progress);
+    QFETCH(int, autoCloseMs);
+    QFETCH(bool, carriedOut);
+    QSignalSpy clicked(m_button, &QAbstractButton::clicked);
+    QSignalSpy dropped(m_gate.data(), &BusyInputGate::inputDropped);
+    QPointer<QVantelMessage> message;
+    QCOMPARE(readWhileWaiting([&] {
+                 QTest::mouseClick(m_button, Qt::LeftButton);
+                 message = new QVantelMessage(QStringLiteral("Applying changes..."),
+                                              QVantelMessage::NoButtons,
+                                              m_widget.get());
+                 message->setWindowModality(Qt::ApplicationModal);
+                 message->setShowsProgress(progress);
+                 message->setAutoCloseMs(autoCloseMs);
+                 message->popup();
+             }),
+             0);
+    if (!carriedOut) {
+        QTRY_COMPARE(dropped.count(), 1);
+        QCOMPARE(clicked.count(), 0);
+        delete message;
+        return;
+    }
+    // Not while the message stands.
+    QTest::qWait(100);
+    QVERIFY(message && message->isVisible());
+    QCOMPARE(clicked.count(), 0);
+    QTRY_VERIFY(!message || !message->isVisible());
+    QTRY_COMPARE(clicked.count(), 1);
+    QCOMPARE(dropped.count(), 0);
+    QCOMPARE(m_gate->heldBackCount(), 0);
 }
 
 void TestBusyInputGate::typingIntoAnOpenKeyboardIsKeptWhole()

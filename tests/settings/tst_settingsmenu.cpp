@@ -1,5 +1,6 @@
 #include "tests/frontpanel/windowfixture.h"
 
+#include "frontpanel/busyinputgate.h"
 #include "frontpanel/qvantelconnectionpage.h"
 #include "frontpanel/qvantelmainpage.h"
 #include "model/comaudioconnection.h"
@@ -15,8 +16,10 @@
 #include "widgets/qvantelmessage.h"
 #include "widgets/qvantelpagestack.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -40,6 +43,7 @@ private slots:
     void leavingTheProfileListEndsItsOpens_data();
     void leavingTheProfileListEndsItsOpens();
     void pageButtonTappedWhileAnEntryIsReadOpens();
+    void pageKeyDuringAnEntrysBuildShowsItsPage();
     void twoPageButtonsTappedInOneWait_data();
     void twoPageButtonsTappedInOneWait();
     void noticeOfAnEntryStandsOnThePanel();
@@ -400,6 +404,45 @@ void TestSettingsMenu::pageButtonTappedWhileAnEntryIsReadOpens()
     QCOMPARE(f.countOf(statusRead), 0);
 }
 
+// The headphone key, posted to the window as the main window's headphone button does, handled
+// while the Status entry's page is built (between two of its reads): headphone page 1 shows, the
+// build reads nothing more, and the menu never covers the page the operator went to.
+void TestSettingsMenu::pageKeyDuringAnEntrysBuildShowsItsPage()
+{
+    QVantelSettingsPage *menu = logInToTheDemo();
+    QVERIFY(menu);
+    f.fake->setReplyDelay(50);
+    f.fake->clearLog();
+    g_unsentReads = 0;
+    g_nextHandler = qInstallMessageHandler(countUnsentReads);
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(g_nextHandler); });
+    QVantelWindow *window = f.window.get();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(f.fake.get(), &FakeQuorix::requestReceived, this, [window, connection] {
+        disconnect(*connection);
+        QCoreApplication::postEvent(
+            window, new QKeyEvent(QEvent::KeyPress, 0x101, Qt::NoModifier, QString(), false, 1));
+        QCoreApplication::postEvent(
+            window, new QKeyEvent(QEvent::KeyRelease, 0x101, Qt::NoModifier, QString(), false, 1));
+    });
+    f.window->pageActivated(QVantel::SettingsStatus);
+
+    QCOMPARE(f.window->currentPage(), int(QVantel::Headphone1Page));
+    QCOMPARE(f.window->shownPage(), int(QVantel::Headphone1Page));
+    QCOMPARE(f.window->previousPage(), int(QVantel::MainPage));
+    QVERIFY(!menu->isVisible());
+    QVERIFY(!menu->message());
+    QVERIFY(g_unsentReads > 0);
+    // Only the read in flight when the key came was sent.
+    const auto statusRead = [](const FakeRequest &request) {
+        return request.isGetOf(QStringLiteral("serialno"))
+               || request.isGetOf(QStringLiteral("remote_access_status"));
+    };
+    QVERIFY(f.countOf(statusRead) <= 1);
+    QTRY_VERIFY(comClient()->isReady());
+    QCOMPARE(f.window->currentPage(), int(QVantel::Headphone1Page));
+}
+
 void TestSettingsMenu::twoPageButtonsTappedInOneWait_data()
 {
     QTest::addColumn<QString>("from");
@@ -408,13 +451,16 @@ void TestSettingsMenu::twoPageButtonsTappedInOneWait_data()
     QTest::newRow("menu: a section, then another") << "menu";
     QTest::newRow("menu: a navigation row, then a section") << "row";
     QTest::newRow("menu: Apply, then a section") << "apply";
+    QTest::newRow("menu: Apply of LAN2 with its progress popup, then a section") << "lan2";
 }
 
 // Two taps made while the program waits for the unit on something of its own (a keep-alive):
 // both are held, the first is carried out when the wait is over, and the second is carried out
 // within one answer's time. Where the first opens a page (a page button, a section, a
 // navigation row), the second, which leaves that page, ends its build: nothing more is read for
-// it. An Apply is no page's build: it runs to its end, and the section opens after it.
+// it. An Apply is no page's build: it runs to its end, and the section opens after it, also when
+// the Apply's "Applying changes..." came over the section's tap while it was held: a popup that
+// only shows progress and goes by itself covers nothing.
 void TestSettingsMenu::twoPageButtonsTappedInOneWait()
 {
     QFETCH(QString, from);
@@ -435,6 +481,17 @@ void TestSettingsMenu::twoPageButtonsTappedInOneWait()
         QCOMPARE(menu->currentEntry, int(kPageNetwork));
         first = menu->currentPage()->findItem(kPageEthernetFirst + 1);
         second = menu->entries()->findEntry(kPageAudio)->titleLabel();
+    } else if (from == QLatin1String("lan2")) {
+        f.window->pageActivated(QVantel::SettingsNetwork);
+        menu->itemClicked(menu->currentPage()->findItem(kPageEthernetFirst + 1));
+        QCOMPARE(menu->currentPage()->id(), kPageEthernetFirst + 1);
+        QVantelMenuItem *gateway = menu->currentPage()->findItem(kRowEthernetGateway);
+        QVERIFY(gateway && !gateway->isReadOnly());
+        gateway->setValueText(QStringLiteral("10.0.0.254"));
+        menu->currentPage()->commitItem(gateway);
+        QVERIFY(menu->header()->isModified());
+        first = menu->header()->applyIcon();
+        second = menu->entries()->findEntry(kPageCoding)->titleLabel();
     } else {
         f.window->pageActivated(QVantel::SettingsTools);
         QCOMPARE(menu->currentEntry, int(kPageTools));
@@ -454,6 +511,9 @@ void TestSettingsMenu::twoPageButtonsTappedInOneWait()
     }
     QVERIFY(first && second);
     const int opened = f.window->currentPage();
+    auto *gate = f.window->findChild<BusyInputGate *>();
+    QVERIFY(gate);
+    QSignalSpy dropped(gate, &BusyInputGate::inputDropped);
 
     f.fake->setReplyDelay(100);
     f.fake->clearLog();
@@ -487,6 +547,11 @@ void TestSettingsMenu::twoPageButtonsTappedInOneWait()
         // The Network build was begun and ended: some of its reads went unsent.
         QTRY_VERIFY(g_unsentReads > 0);
         QTRY_COMPARE(f.window->currentPage(), int(QVantel::MainPage));
+    } else if (from == QLatin1String("lan2")) {
+        // The progress popup goes by itself, a second after it came; the section opens after it.
+        QTRY_COMPARE(menu->currentEntry, int(kPageCoding));
+        QCOMPARE(menu->currentPage()->id(), int(kPageCoding));
+        QCOMPARE(menu->pageStack()->count(), 1);
     } else {
         QTRY_COMPARE(menu->currentEntry, int(kPageAudio));
         QCOMPARE(menu->currentPage()->id(), int(kPageAudio));
@@ -495,7 +560,22 @@ void TestSettingsMenu::twoPageButtonsTappedInOneWait()
     }
     QVERIFY(!menu->message());
     QTRY_VERIFY(comClient()->isReady());
+    // Both taps were carried out: none was dropped.
+    QCOMPARE(dropped.count(), 0);
     const QList<FakeRequest> requests = f.fake->requests();
+    if (from == QLatin1String("lan2")) {
+        // The write was sent and accepted before the section opened: nothing of it was cut.
+        QCOMPARE(g_unsentReads, 0);
+        const auto isWrite = [](const FakeRequest &request) {
+            return request.network() == QLatin1String("eth.1")
+                   && request.isSetOf(QStringLiteral("gateway"));
+        };
+        QCOMPARE(f.countOf(isWrite), 1);
+        QCOMPARE(f.fake->value(
+                     QStringLiteral("gateway"), QStringLiteral("network"), QStringLiteral("eth.1")),
+                 QStringLiteral("10.0.0.254"));
+        return;
+    }
     if (from == QLatin1String("apply")) {
         // The Apply read the unit's settings and wrote the change; nothing of it was cut.
         QCOMPARE(g_unsentReads, 0);
