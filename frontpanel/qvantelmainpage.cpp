@@ -51,6 +51,11 @@ QVantelMainPage::QVantelMainPage(QVantelWindow *parent)
             &QVantelSoftkeys::softKeyFunctionChanged,
             this,
             &QVantelMainPage::softKeyFunctionChanged);
+    // A write of the mode that leaves the key unknown blanks its button too.
+    connect(keys,
+            &QVantelSoftkeys::softKeyBehaviorChanged,
+            this,
+            &QVantelMainPage::softKeyFunctionChanged);
     connect(keys, &QVantelSoftkeys::infoLabelChanged, this, &QVantelMainPage::infoLabelChanged);
     connect(
         keys, &QVantelSoftkeys::contactLabelChanged, this, &QVantelMainPage::contactLabelChanged);
@@ -231,7 +236,8 @@ void QVantelMainPage::softKeyFunctionChanged(QVantelSoftkey *key)
     const QVantelSoftkey *record = softkey(key->index());
     if (!record)
         return;
-    button->setText(record->function() == 0
+    // A key the unit did not send shows no assignment rather than one it may not hold.
+    button->setText(record->function() == 0 || !softkeys()->isKeyKnown(key->index())
                         ? QString()
                         : QVantelSoftkey::functionName(record->category(), record->function()));
 }

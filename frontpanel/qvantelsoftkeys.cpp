@@ -10,6 +10,7 @@
 #include "model/writereport.h"
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -73,13 +74,55 @@ QString QVantelSoftkeys::contactLabel(int index) const
     return index == 0 || index == 1 ? m_contactLabels[size_t(index)] : QString();
 }
 
+bool QVantelSoftkeys::isKeyKnown(int index) const
+{
+    return index >= 0 && index < kKeyCount && m_keyKnown[size_t(index)];
+}
+
+bool QVantelSoftkeys::isInfoLabelKnown(int index) const
+{
+    return (index == 0 || index == 1) && m_infoKnown[size_t(index)];
+}
+
+bool QVantelSoftkeys::isContactLabelKnown(int index) const
+{
+    return (index == 0 || index == 1) && m_contactKnown[size_t(index)];
+}
+
 void QVantelSoftkeys::readAll()
 {
+    // Whole or not, what came is the unit's; what did not is not shown as if it were.
     std::map<std::string, std::string> values;
-    if (!comDevice()->readPanelKeys(values))
-        return;
+    (void)comDevice()->readPanelKeys(values);
     for (const auto &[key, value] : values)
         dispatch(key, value);
+    std::vector<std::string> keys;
+    for (int number = 1; number <= kLabelCount; ++number) {
+        keys.push_back(kPanelKeyInfoLabel + std::to_string(number));
+        keys.push_back(kPanelKeyContactLabel + std::to_string(number));
+    }
+    for (int number = 1; number <= kKeyCount; ++number)
+        keys.push_back(kPanelKeySoftkey + std::to_string(number));
+    for (const std::string &key : keys) {
+        if (values.count(key) == 0)
+            forget(key);
+    }
+}
+
+void QVantelSoftkeys::forget(const std::string &key)
+{
+    UpdatingScope updating(m_updating);
+    if (const int number = keyNumber(key, kPanelKeySoftkey); number >= 1 && number <= kKeyCount) {
+        m_keyKnown[size_t(number - 1)] = false;
+        m_keys[size_t(number - 1)].setCategory(QVantelSoftkey::None);
+    } else if (const int info = keyNumber(key, kPanelKeyInfoLabel); info == 1 || info == 2) {
+        m_infoKnown[size_t(info - 1)] = false;
+        setInfoLabel(info - 1, QString());
+    } else if (const int contact = keyNumber(key, kPanelKeyContactLabel);
+               contact == 1 || contact == 2) {
+        m_contactKnown[size_t(contact - 1)] = false;
+        setContactLabel(contact - 1, QString());
+    }
 }
 
 void QVantelSoftkeys::handleEvent(const ksm::CMsg &event)
@@ -115,7 +158,11 @@ QVantelSoftkeys::LabelWrite QVantelSoftkeys::setContactLabel(int index, const QS
 QVantelSoftkeys::LabelWrite QVantelSoftkeys::setLabel(bool info, int index, const QString &text)
 {
     std::array<QString, kLabelCount> &labels = info ? m_infoLabels : m_contactLabels;
-    if ((index != 0 && index != 1) || labels[size_t(index)] == text)
+    std::array<bool, kLabelCount> &known = info ? m_infoKnown : m_contactKnown;
+    if (index != 0 && index != 1)
+        return LabelWrite::Held;
+    // A text equal to one the unit did not send is no text the unit holds: it is written.
+    if (labels[size_t(index)] == text && (m_updating || known[size_t(index)]))
         return LabelWrite::Held;
     const auto store = [this, info, index, &labels](const QString &stored) {
         labels[size_t(index)] = stored;
@@ -133,8 +180,13 @@ QVantelSoftkeys::LabelWrite QVantelSoftkeys::setLabel(bool info, int index, cons
     const std::string word = toDeviceString(text);
     const WriteReport report = comDevice()->writePanelKeyReported(key, word);
     const auto held = report.held.find(key);
-    if (held == report.held.end())
-        return report.kept.count(key) ? LabelWrite::Other : LabelWrite::Unknown;
+    if (held == report.held.end()) {
+        if (report.kept.count(key))
+            return LabelWrite::Other;
+        known[size_t(index)] = false;
+        return LabelWrite::Unknown;
+    }
+    known[size_t(index)] = true;
     if (held->second == word) {
         store(text);
         return LabelWrite::Held;
@@ -148,8 +200,15 @@ bool QVantelSoftkeys::writeKey(QVantelSoftkey *key)
 {
     if (m_updating || !key)
         return true;
-    return comDevice()->writePanelKey(kPanelKeySoftkey + std::to_string(key->index() + 1),
-                                      key->storedValue());
+    const std::string name = kPanelKeySoftkey + std::to_string(key->index() + 1);
+    const std::string value = key->storedValue();
+    const WriteReport report = comDevice()->writePanelKeyReported(name, value);
+    const bool held = report.holds({{name, value}});
+    if (held)
+        m_keyKnown[size_t(key->index())] = true;
+    else if (report.unknown.count(name))
+        m_keyKnown[size_t(key->index())] = false;
+    return held;
 }
 
 void QVantelSoftkeys::applyKey(const std::string &key, const std::string &value)
@@ -159,7 +218,16 @@ void QVantelSoftkeys::applyKey(const std::string &key, const std::string &value)
     if (number < 1 || number > kKeyCount)
         return;
     QVantelSoftkey &record = m_keys[size_t(number - 1)];
+    const bool wasKnown = m_keyKnown[size_t(number - 1)];
+    m_keyKnown[size_t(number - 1)] = true;
+    applyStoredForm(record, value);
+    // Unknown, the key showed no assignment: it shows its own again, also one it kept.
+    if (!wasKnown && record.category() != QVantelSoftkey::None)
+        emit softKeyFunctionChanged(&record);
+}
 
+void QVantelSoftkeys::applyStoredForm(QVantelSoftkey &record, const std::string &value)
+{
     if (value.empty()) {
         record.setCategory(QVantelSoftkey::None);
         return;
@@ -186,16 +254,20 @@ void QVantelSoftkeys::applyInfoLabel(const std::string &key, const std::string &
 {
     UpdatingScope updating(m_updating);
     const int number = keyNumber(key, kPanelKeyInfoLabel);
-    if (number == 1 || number == 2)
-        setInfoLabel(number - 1, fromDeviceString(value));
+    if (number != 1 && number != 2)
+        return;
+    m_infoKnown[size_t(number - 1)] = true;
+    setInfoLabel(number - 1, fromDeviceString(value));
 }
 
 void QVantelSoftkeys::applyContactLabel(const std::string &key, const std::string &value)
 {
     UpdatingScope updating(m_updating);
     const int number = keyNumber(key, kPanelKeyContactLabel);
-    if (number == 1 || number == 2)
-        setContactLabel(number - 1, fromDeviceString(value));
+    if (number != 1 && number != 2)
+        return;
+    m_contactKnown[size_t(number - 1)] = true;
+    setContactLabel(number - 1, fromDeviceString(value));
 }
 
 QVantelSoftkeys *softkeys()

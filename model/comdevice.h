@@ -387,7 +387,8 @@ public:
     bool readAddressHistory(bool phoneNumbers, std::vector<std::string> &entries);
 
     // Subscribes to "config_changeset" and reads the soft-key and label keys (kPanelKey...) of
-    // "general": true only when all eleven came back, values holding them.
+    // "general": true only when all eleven came back. values receives every one of them that
+    // came back, also when others did not; nothing when the read failed.
     bool readPanelKeys(std::map<std::string, std::string> &values);
     // Writes one soft-key or label key; any other key is refused without sending. True when the
     // unit holds the value afterwards: a write without an answer in time is followed by a read

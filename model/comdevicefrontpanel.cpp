@@ -260,11 +260,24 @@ bool TComDevice::readPanelKeys(std::map<std::string, std::string> &values)
         keys.push_back(kPanelKeyContactLabel + std::to_string(number));
     for (int number = 1; number <= kSoftkeyCount; ++number)
         keys.push_back(kPanelKeySoftkey + std::to_string(number));
+    ksm::CMsg msg(ksm::CMsg::Param);
+    msg.setParam(kKeyTarget, kTargetGeneral);
+    for (const std::string &key : keys)
+        msg.addGet(key);
     std::map<std::string, std::string> read;
-    if (!readAll(kTargetGeneral, keys, read))
+    std::map<std::string, std::string> failed;
+    if (m_request.getParams(msg, read, failed, m_readTimeoutMs) < 0)
         return false;
-    values.insert(read.begin(), read.end());
-    return true;
+    // The keys that came are the unit's even when others did not: each is handed out on its
+    // own, so that one missing key leaves the others shown.
+    bool whole = true;
+    for (const std::string &key : keys) {
+        if (const auto it = read.find(key); it != read.end())
+            values.insert(*it);
+        else
+            whole = false;
+    }
+    return whole;
 }
 
 bool TComDevice::writePanelKey(const std::string &key, const std::string &value)

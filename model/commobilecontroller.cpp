@@ -446,11 +446,13 @@ bool TComMobileController::refreshAuthentication()
 bool TComMobileController::checkRegistration(int &state)
 {
     state = StateNotReady;
+    m_simStateKnown = false;
     if (!m_request.com())
         return false;
     std::map<std::string, std::string> values;
     std::map<std::string, std::string> failed;
     const int got = readNetworkParams({kKeyPin, kKeyRegistrationState}, values, failed, true);
+    m_simStateKnown = values.count(kKeyPin) != 0 || failed.count(kKeyPin) != 0;
     if (got >= 1) {
         const auto pin = values.find(kKeyPin);
         const auto registration = values.find(kKeyRegistrationState);
@@ -549,6 +551,7 @@ void TComMobileController::reset()
     m_signalQuality = 0;
     m_technology = -1;
     m_widebandVoice = false;
+    m_simStateKnown = false;
     clearKnown();
     TComNetworkController::reset();
 }

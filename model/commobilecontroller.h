@@ -131,6 +131,9 @@ public:
     [[nodiscard]] const std::string &username() const { return m_username; }
     [[nodiscard]] const std::string &password() const { return m_password; }
     [[nodiscard]] quint32 capabilities() const { return m_capabilities; }
+    // Whether the last checkRegistration() learnt the SIM's state: the unit sent "pin", as a
+    // value or refused with a cause. Without it the state says nothing of the SIM.
+    [[nodiscard]] bool simStateKnown() const { return m_simStateKnown; }
     [[nodiscard]] int signalQuality() const { return m_signalQuality; }
     [[nodiscard]] int technology() const { return m_technology; }
     [[nodiscard]] bool diversity() const { return m_diversity; }
@@ -267,6 +270,7 @@ private:
     std::string m_username;
     std::string m_password;
     quint32 m_capabilities = 0;
+    bool m_simStateKnown = false;
     int m_signalQuality = 0;
     int m_technology = -1;
     bool m_diversity = false;

@@ -164,6 +164,8 @@ void QVantelSettingsPage::createEthernetPage(int pageId)
     // A setting the unit did not send shows no default as its value and is never written.
     showUnreadFields(page, editEthernet, ethernetAddressFields());
     showUnreadFields(page, editEthernet, ethernetChoiceFields());
+    if (!editEthernet.isKnown(kEthernetKeyHwAddr))
+        showUnread(page->findItem(kRowEthernetMacAddress));
 
     pushPage(page);
 }

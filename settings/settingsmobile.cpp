@@ -230,6 +230,18 @@ void QVantelSettingsPage::createMobilePage(int pageId)
     }
     // A setting the unit did not send shows no default as its value and is never written.
     showUnreadFields(page, copy, mobileFields());
+    // Nor does a fact of the modem show nothing as if it had none.
+    const std::pair<int, const std::string *> facts[] = {
+        {kRowMobileManufacturer, &kMobileKeyManufacturer},
+        {kRowMobileModel, &kMobileKeyModel},
+        {kRowMobileRevision, &kMobileKeyRevision},
+        {kRowMobileImei, &kMobileKeyImei},
+        {kRowMobileImsi, &kMobileKeyImsi},
+    };
+    for (const auto &[id, key] : facts) {
+        if (!copy.isKnown(*key))
+            showUnread(page->findItem(id));
+    }
     if (pageLock) {
         // Nothing was read: the rows that would show the controller's defaults say so.
         for (const int id :

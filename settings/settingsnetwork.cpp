@@ -274,7 +274,12 @@ void QVantelSettingsPage::updateMobileEntries(QVantelMenuItems *page, int readPa
             && !editMobile.setNetwork(
                 interfaceNetwork(id), TComMobileController::CapabilitiesFlag, false))
             continue;
-        showSimState(row, editMobile.state());
+        // A SIM the unit said nothing of is not taken for one that is ready; the page below
+        // reads for itself.
+        if (editMobile.simStateKnown())
+            showSimState(row, editMobile.state());
+        else
+            row->setValueText(tr("Unknown"), QVantelMenuPalette::kGrey);
         row->setVisible(true);
     }
 }

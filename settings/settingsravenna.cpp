@@ -30,6 +30,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,7 +128,8 @@ void showRowUnread(QVantelMenuItem *row)
     case QVantelMenuItem::Caption:
         break;
     case QVantelMenuItem::Navigation:
-        row->setValueText(QString());
+        // The link stays open: the page below reads for itself.
+        row->setValueNote(settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Unknown")));
         break;
     default:
         showUnreadKeepingChoices(row);
@@ -180,8 +182,25 @@ QString resolutionText(int bits)
     return settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "%1 bits")).arg(bits);
 }
 
-QString addressingText(const Controller::NetInterface &net)
+QString unknownText()
 {
+    return settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Unknown"));
+}
+
+// text, or "Unknown" when the module did not send key.
+QString knownText(const std::string &key, const QString &text)
+{
+    return module()->isKnown(key) ? text : unknownText();
+}
+
+// "address [ mode ]" of an interface, each part "Unknown" when the module did not send it.
+QString addressingText(int iface)
+{
+    const Controller::NetInterface &net = module()->netInterface(iface);
+    const std::string &addressKey = iface == 0 ? kRavennaKeyRavIpAddr : kRavennaKeyRavIpAddr1;
+    const std::string &modeKey = iface == 0 ? kRavennaKeyRavDhcp : kRavennaKeyRavDhcp1;
+    if (!module()->isKnown(addressKey) && !module()->isKnown(modeKey))
+        return unknownText();
     QString address = toQString(net.ipAddr);
     if (address.isEmpty())
         address = settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "No Address"));
@@ -190,11 +209,14 @@ QString addressingText(const Controller::NetInterface &net)
         mode = QT_TRANSLATE_NOOP("QVantelSettingsPage", "DHCP");
     else if (net.dhcp == Controller::DhcpZeroconf)
         mode = QT_TRANSLATE_NOOP("QVantelSettingsPage", "ZeroConf");
-    return QStringLiteral("%1 [ %2 ]").arg(address, settingsText(mode));
+    return QStringLiteral("%1 [ %2 ]")
+        .arg(knownText(addressKey, address), knownText(modeKey, settingsText(mode)));
 }
 
 QString outputSummary()
 {
+    if (!module()->isKnown(kRavennaKeyRavNameOu) && !module()->isKnown(kRavennaKeyRavModeOu))
+        return unknownText();
     QString name = toQString(module()->nameOu());
     if (name.isEmpty())
         name = settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "No Name"));
@@ -202,7 +224,38 @@ QString outputSummary()
         = module()->modeOu()
               ? settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Transmitting"))
               : settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Disabled"));
-    return QStringLiteral("%1 [ %2 ]").arg(name, state);
+    return QStringLiteral("%1 [ %2 ]")
+        .arg(knownText(kRavennaKeyRavNameOu, name), knownText(kRavennaKeyRavModeOu, state));
+}
+
+// The status word of receive slot i, "Unknown" when the module did not send it.
+QString slotStateText(int i)
+{
+    const std::string *const keys[] = {&kRavennaKeyRavStatusIn0,
+                                       &kRavennaKeyRavStatusIn1,
+                                       &kRavennaKeyRavStatusIn2,
+                                       &kRavennaKeyRavStatusIn3,
+                                       &kRavennaKeyRavStatusIn4,
+                                       &kRavennaKeyRavStatusIn5};
+    if (i < 0 || i >= int(std::size(keys)) || !module()->isKnown(*keys[i]))
+        return unknownText();
+    const Controller::StreamRef &ref = module()->streamIn(i);
+    QString state = QVantelSettingsPage::streamStateText(ref.status);
+    if (ref.status2 != Controller::StreamDisabled)
+        state += QStringLiteral(" / ") + QVantelSettingsPage::streamStateText(ref.status2);
+    return state;
+}
+
+// A status or information row: text, or "Unknown", greyed, when the module did not send key.
+void setStatusRow(QVantelMenuItems *page, int id, const std::string &key, const QString &text)
+{
+    QVantelMenuItem *row = page->findItem(id);
+    if (!row)
+        return;
+    if (module()->isKnown(key))
+        row->setValueText(text);
+    else
+        showUnread(row);
 }
 
 } // namespace
@@ -369,19 +422,14 @@ void QVantelSettingsPage::refreshRavennaPage(QVantelMenuItems *page)
     }
     for (int iface = 0; iface < 2; ++iface) {
         if (QVantelMenuItem *row = page->findItem(kPageRavennaAddress1 + iface)) {
-            row->setValueText(addressingText(c->netInterface(iface)));
+            row->setValueText(addressingText(iface));
             row->setReadOnly(locked);
         }
     }
     if (QVantelMenuItem *row = page->findItem(kPageRavennaInputs)) {
         QStringList lines;
-        for (int i = 0; i < slotCount(); ++i) {
-            const Controller::StreamRef &ref = c->streamIn(i);
-            QString state = streamStateText(ref.status);
-            if (ref.status2 != Controller::StreamDisabled)
-                state += QStringLiteral(" / ") + streamStateText(ref.status2);
-            lines << tr("Stream %1 [ %2 ]").arg(i + 1).arg(state);
-        }
+        for (int i = 0; i < slotCount(); ++i)
+            lines << tr("Stream %1 [ %2 ]").arg(i + 1).arg(slotStateText(i));
         row->setValueText(lines.join(QLatin1Char('\n')));
         row->setReadOnly(locked);
     }
@@ -390,27 +438,39 @@ void QVantelSettingsPage::refreshRavennaPage(QVantelMenuItems *page)
         row->setReadOnly(locked);
     }
 
-    setRowText(page, kRowRavennaSyncState, c->syncState() != 0 ? tr("OK") : tr("Error"));
-    setRowText(page, kRowRavennaLockState, lockStateText(c->lockState()));
+    // What the module did not send says so, rather than a start value or an earlier read's.
+    setStatusRow(page,
+                 kRowRavennaSyncState,
+                 kRavennaKeyRavSyncState,
+                 c->syncState() != 0 ? tr("OK") : tr("Error"));
+    setStatusRow(
+        page, kRowRavennaLockState, kRavennaKeyRavLockState, lockStateText(c->lockState()));
     const auto linkWord = [c](int iface) {
-        if (!c->isKnown(iface == 0 ? kRavennaKeyRavLinkState : kRavennaKeyRavLinkState1))
-            return tr("Unknown");
-        return c->netInterface(iface).linkState ? tr("Active") : tr("Disconnected");
+        return knownText(iface == 0 ? kRavennaKeyRavLinkState : kRavennaKeyRavLinkState1,
+                         c->netInterface(iface).linkState ? tr("Active") : tr("Disconnected"));
+    };
+    const auto ptpWord = [c](int iface) {
+        return knownText(iface == 0 ? kRavennaKeyRavPtpState : kRavennaKeyRavPtpState1,
+                         ptpStateText(c->netInterface(iface).ptpState));
     };
     const auto pair = [two](const QString &first, const QString &second) {
         return two ? QStringLiteral("%1 / %2").arg(first, second) : first;
     };
     setRowText(page, kRowRavennaLinkState, pair(linkWord(0), linkWord(1)));
-    setRowText(
-        page,
-        kRowRavennaPtpState,
-        pair(ptpStateText(c->netInterface(0).ptpState), ptpStateText(c->netInterface(1).ptpState)));
-    setRowText(page, kRowRavennaManufacturer, toQString(c->manufacturer()));
-    setRowText(page, kRowRavennaModel, toQString(c->hardwareName()));
-    setRowText(page, kRowRavennaFirmwareVersion, toQString(c->firmwareVer()));
-    setRowText(page, kRowRavennaSoftwareRevision, toQString(c->firmwareRev()));
-    setRowText(page, kRowRavennaMaintenanceRevision, toQString(c->rescueosRev()));
-    setRowText(page, kRowRavennaHardwareRevision, toQString(c->hardwareRev()));
+    setRowText(page, kRowRavennaPtpState, pair(ptpWord(0), ptpWord(1)));
+    setStatusRow(
+        page, kRowRavennaManufacturer, kRavennaKeyRavManufacturer, toQString(c->manufacturer()));
+    setStatusRow(page, kRowRavennaModel, kRavennaKeyRavHardwareName, toQString(c->hardwareName()));
+    setStatusRow(
+        page, kRowRavennaFirmwareVersion, kRavennaKeyRavFirmwareVer, toQString(c->firmwareVer()));
+    setStatusRow(
+        page, kRowRavennaSoftwareRevision, kRavennaKeyRavFirmwareRev, toQString(c->firmwareRev()));
+    setStatusRow(page,
+                 kRowRavennaMaintenanceRevision,
+                 kRavennaKeyRavRescueosRev,
+                 toQString(c->rescueosRev()));
+    setStatusRow(
+        page, kRowRavennaHardwareRevision, kRavennaKeyRavHardwareRev, toQString(c->hardwareRev()));
     // A setting the module did not send shows no default as its value and is never written.
     const std::pair<int, const std::string *> settings[] = {
         {kRowRavennaDeviceName, &kRavennaKeyRavDeviceName},

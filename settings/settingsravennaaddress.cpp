@@ -162,6 +162,7 @@ void QVantelSettingsPage::refreshRavennaAddressPage(QVantelMenuItems *page)
         showRowByKey(page, field.row, *field.key);
     }
     setRowText(page, kRowRavennaMacAddress, toQString(net.hwAddr));
+    showRowByKey(page, kRowRavennaMacAddress, fields.hwAddr);
     if (unread)
         showPageUnread(page);
 }

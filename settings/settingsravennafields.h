@@ -40,16 +40,16 @@ bool decimal(const QString &text, int *value);
 void setRowText(QVantelMenuItems *page, int id, const QString &text);
 void setRowReadOnly(QVantelMenuItems *page, int id, bool on);
 
-// After a read the module answered without the key: row shows "Unknown" (a text row nothing)
-// and is locked, as showPageUnread() shows every row; a choice keeps its entries for the next
-// read. Nothing when the module sent the key, but a switch hidden by an earlier such read is
-// shown again, for the caller to set.
+// After a read the module answered without the key: row shows "Unknown" and is locked, as
+// showPageUnread() shows every row; a choice keeps its entries for the next read. Nothing when
+// the module sent the key, but a switch hidden by an earlier such read is shown again, for the
+// caller to set.
 void showRowByKey(QVantelMenuItems *page, int id, const std::string &key);
 
 // After the page's read of the module failed: no row shows a value the module did not send.
-// Editable rows say "Unknown" (a text row shows nothing) and are locked, so nothing unread is
-// compared or written; a choice keeps its entries for the next read. Links to the pages below
-// stay open, without their summaries, since those pages read for themselves.
+// Every row says "Unknown" and the editable ones are locked, so nothing unread is compared or
+// written; a choice keeps its entries for the next read. Links to the pages below stay open,
+// saying "Unknown" in place of their summaries, since those pages read for themselves.
 void showPageUnread(QVantelMenuItems *page);
 
 } // namespace RavennaFields

@@ -241,6 +241,9 @@ void QVantelSettingsPage::refreshRavennaOutputPage(QVantelMenuItems *page)
     }
     setRowText(page, kRowOutputChannelCount, QString::number(c->chCountOu()));
     setRowText(page, kRowOutputPacketTime, tr("%1 ms").arg(double(c->ptimeOu()), 0, 'f', 3));
+    // Only shown, never written: still no start value passes for the module's.
+    showRowByKey(page, kRowOutputChannelCount, kRavennaKeyRavChCountOu);
+    showRowByKey(page, kRowOutputPacketTime, kRavennaKeyRavPtimeOu);
     if (unread)
         showPageUnread(page);
 }

@@ -43,7 +43,8 @@ QVantelMenuItem *addSettingsRow(
 QVantelMenuItem *editableRow(const QVantelMenuItems *page, int id)
 {
     QVantelMenuItem *row = page ? page->findItem(id) : nullptr;
-    return row && !row->isReadOnly() ? row : nullptr;
+    // "Unknown" on a text row is no value: never compared nor written, even were it unlocked.
+    return row && !row->isReadOnly() && !row->showsValueNote() ? row : nullptr;
 }
 
 int fillChoiceRow(QVantelMenuItem *row,
@@ -125,7 +126,8 @@ void showUnread(QVantelMenuItem *row)
         row->selectValue(-1, true, false);
         break;
     default:
-        row->setValueText(QString());
+        // Said, not left empty: an empty row would pass for a value the unit has not set.
+        row->setValueNote(unknown);
         break;
     }
     row->setReadOnly(true);

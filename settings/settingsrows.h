@@ -31,8 +31,8 @@ QVantelMenuItem *addSettingsRow(QVantelMenuItems *page,
                                 int top = 0,
                                 int right = 10);
 
-// The row of page with that id when it takes part in a comparison or an Apply: present and not
-// read-only. Null on a null page.
+// The row of page with that id when it takes part in a comparison or an Apply: present, not
+// read-only and showing a value rather than a note such as "Unknown". Null on a null page.
 [[nodiscard]] QVantelMenuItem *editableRow(const QVantelMenuItems *page, int id);
 
 // Replaces the entries of a choice row with values, in their order, each named by text, and
@@ -64,8 +64,10 @@ void rememberUnitWord(QVantelMenuItem *row, const std::string &word);
 
 // Shows that the unit's value for row is not known (its read failed or the unit did not report
 // it), instead of a default the unit never sent: a choice or wheel offers the single entry
-// "Unknown", a switch says "Unknown" with its switch hidden, any other row shows nothing. The
-// row is locked, so nothing unread is compared or written.
+// "Unknown", a switch says "Unknown" with its switch hidden, any other row says "Unknown" as a
+// note that is never its value (QVantelMenuItem::setValueNote(), plain on a masked row too). The
+// row is locked and greyed, so nothing unread is compared or written; showing a value again
+// (setValueText()) ends the note, and the page unlocks the row once its setting is read.
 void showUnread(QVantelMenuItem *row);
 // The same, but a choice row keeps its entries for the read that fills it: it shows "Unknown"
 // over them, locked.
@@ -77,7 +79,7 @@ void showUnreadKeepingChoices(QVantelMenuItem *row);
 // found another value): the row shows what the unit holds, and the menu says "Failed to apply
 // changes!". putBack(row) shows the model's value again, the one the unit kept; but when a write
 // that watch saw left the value unknown (no answer in time, and its read-back failed too), the
-// row shows nothing and is locked (showUnread()) instead of a value the unit may no longer hold.
+// row says "Unknown" and is locked (showUnread()) instead of a value the unit may no longer hold.
 // A null row (gone while the write waited) is left alone.
 void showWriteFailed(QVantelMenuWidget *menu,
                      QVantelMenuItem *row,

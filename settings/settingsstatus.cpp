@@ -713,6 +713,18 @@ void QVantelSettingsPage::refreshAoipStatusPage(QVantelMenuItems *page)
     putValue(page, kRowAoipPublicAddress, toQString(aoip->publicAddr()));
     if (QVantelMenuItem *row = page->findItem(kRowAoipNatType))
         row->selectValue(aoip->stunNatType(), true, false);
+    // What the unit did not send shows neither a start value nor an earlier read's.
+    const std::pair<int, const std::string *> rows[] = {
+        {kRowAoipDefaultProtocol, &kAoipKeyAudioMode},
+        {kRowAoipSipUser1, &kAoipKeySipUser},
+        {kRowAoipSipUser2, &kAoipKeySipUser2},
+        {kRowAoipPublicAddress, &kAoipKeyPublicAddr},
+        {kRowAoipNatType, &kAoipKeyStunNatType},
+    };
+    for (const auto &[id, key] : rows) {
+        if (!aoip->isKnown(*key))
+            showUnreadKeepingChoices(page->findItem(id));
+    }
 }
 
 void QVantelSettingsPage::createMobileStatusPage(int pageId)
@@ -749,6 +761,11 @@ void QVantelSettingsPage::refreshMobileStatus(QVantelMenuItems *page, int pageId
         QVantelMenuItem *row = guard ? guard->findItem(pageId) : nullptr;
         if (!row)
             return;
+        // Nor is a SIM the unit said nothing of one on a network.
+        if (!editMobile.simStateKnown()) {
+            row->setValueText(tr("Unknown"), QVantelMenuPalette::kGrey);
+            return;
+        }
         switch (editMobile.state()) {
         case TComController::StateSimMissing:
             row->setValueText(tr("SIM Missing"), QVantelMenuPalette::kGrey);

@@ -248,6 +248,12 @@ void QVantelSettingsPage::refreshSoftkeysPage(QVantelMenuItems *page)
         const QVantelSoftkey *key = softkey(id - kPageSoftkeyFirst);
         if (!row || !key)
             continue;
+        // A key the unit did not send is no "None": its page, which would offer to assign it,
+        // stays shut.
+        if (!softkeys()->isKeyKnown(key->index())) {
+            showUnread(row);
+            continue;
+        }
         const int category = key->category();
         if (category == QVantelSoftkey::None) {
             row->setValueText(QVantelSoftkey::categoryName(category));
@@ -256,6 +262,7 @@ void QVantelSettingsPage::refreshSoftkeysPage(QVantelMenuItems *page)
                                   .arg(QVantelSoftkey::categoryName(category),
                                        QVantelSoftkey::functionName(category, key->function())));
         }
+        row->setReadOnly(false);
     }
 }
 
@@ -278,6 +285,11 @@ void QVantelSettingsPage::refreshSoftkeyPage(QVantelMenuItems *page)
     QVantelSoftkey *key = softkey(page->id() - kPageSoftkeyFirst);
     if (!key)
         return;
+    if (!softkeys()->isKeyKnown(key->index())) {
+        for (const int id : {kRowSoftkeyCategory, kRowSoftkeyFunction, kRowSoftkeyMode})
+            showUnread(page->findItem(id));
+        return;
+    }
     const int category = key->category();
     if (QVantelMenuItem *row = page->findItem(kRowSoftkeyCategory))
         fillChoiceRow(row, QVantelSoftkey::categoryNames(), category);
@@ -320,7 +332,7 @@ void QVantelSettingsPage::commitSoftkeyItem(QVantelMenuItems *page, QVantelMenuI
     }
     // The unit kept the key's assignment: so does the model, and the page shows it again. The
     // key's rows are one word on the unit: when that is unknown, so are all three.
-    if (!written)
+    if (!written && softkeys()->isKeyKnown(key->index()))
         softkeys()->applyKey(kPanelKeySoftkey + std::to_string(key->index() + 1), held);
     if (guard)
         refreshSoftkeyPage(page);
@@ -360,11 +372,25 @@ void QVantelSettingsPage::refreshLabelsPage(QVantelMenuItems *page)
 {
     if (!page)
         return;
+    // A label the unit did not send is locked, so that no text typed over it is written.
+    const auto showLabel = [](QVantelMenuItem *row, bool known, const QString &text) {
+        if (!row)
+            return;
+        if (!known) {
+            showUnread(row);
+            return;
+        }
+        row->setValueText(text);
+        row->setReadOnly(false);
+    };
+    QVantelSoftkeys *model = softkeys();
     for (int index = 0; index < 2; ++index) {
-        if (QVantelMenuItem *row = page->findItem(kRowFirstInfoLabel + index))
-            row->setValueText(softkeys()->infoLabel(index));
-        if (QVantelMenuItem *row = page->findItem(kRowFirstContactLabel + index))
-            row->setValueText(softkeys()->contactLabel(index));
+        showLabel(page->findItem(kRowFirstInfoLabel + index),
+                  model->isInfoLabelKnown(index),
+                  model->infoLabel(index));
+        showLabel(page->findItem(kRowFirstContactLabel + index),
+                  model->isContactLabelKnown(index),
+                  model->contactLabel(index));
     }
     for (const auto &[rowId, input] : labelInputs) {
         if (QVantelMenuItem *row = page->findItem(rowId))
@@ -386,7 +412,7 @@ void QVantelSettingsPage::commitLabelItem(QVantelMenuItem *item)
         if (written == QVantelSoftkeys::LabelWrite::Held)
             return;
         // The row shows the unit's text again (the panel key never took the new one), or,
-        // when it is not known what the unit holds, nothing.
+        // when it is not known what the unit holds, says so, locked.
         if (row && written == QVantelSoftkeys::LabelWrite::Unknown)
             showUnread(row);
         else if (row)

@@ -82,9 +82,8 @@ const std::string *reported(const std::map<std::string, std::string> &values,
 }
 
 // Set on a remote-assistance row whose setting the page could not read: until a later read
-// brings it, the row shows "Unknown" (a text row nothing) and is locked, so that no default is
-// shown as the device's value nor written over it. The second property holds whether the row is
-// editable once read.
+// brings it, the row shows "Unknown" and is locked, so that no default is shown as the device's
+// value nor written over it. The second property holds whether the row is editable once read.
 const char kUnreadProperty[] = "unread";
 const char kEditableOnceReadProperty[] = "editableOnceRead";
 
@@ -242,8 +241,12 @@ void QVantelSettingsPage::refreshTroubleshootingPage(QVantelMenuItems *page)
     }
     if (QVantelMenuItem *row = page->findItem(kRowLogAddr)) {
         const std::string *address = reported(values, kGeneralKeyLogAddr);
-        row->setValueText(address ? toQString(*address) : QString());
-        row->setReadOnly(!address);
+        if (!address) {
+            showUnread(row);
+        } else {
+            row->setValueText(toQString(*address));
+            row->setReadOnly(false);
+        }
     }
 }
 

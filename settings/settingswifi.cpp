@@ -218,10 +218,11 @@ void QVantelSettingsPage::wifiNetworkChosen(QVantelMenuItem *row, QVantelMenuSel
     const bool own = ssid == editWifi.ssid();
     if (name)
         name->setValueText(networkNameText(ssid));
-    if (QVantelMenuItem *security = page->findItem(kRowWifiSecurity))
+    // A security or passphrase the unit did not send stays "Unknown", locked.
+    if (QVantelMenuItem *security = editableRow(page, kRowWifiSecurity))
         security->selectValue(
             own ? editWifi.authentication() : TComWifiController::AuthAuto, true, false);
-    if (QVantelMenuItem *passphrase = page->findItem(kRowWifiPassphrase))
+    if (QVantelMenuItem *passphrase = editableRow(page, kRowWifiPassphrase))
         passphrase->setValueText(own ? toQString(editWifi.passphrase()) : QString());
     header()->setModified(hasWifiChanges(page));
 }

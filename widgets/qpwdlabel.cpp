@@ -8,8 +8,20 @@ QPwdLabel::QPwdLabel(QWidget *parent)
 
 QPwdLabel::~QPwdLabel() = default;
 
-void QPwdLabel::paintEvent(QPaintEvent *)
+void QPwdLabel::setMasked(bool masked)
 {
+    if (masked == m_masked)
+        return;
+    m_masked = masked;
+    update();
+}
+
+void QPwdLabel::paintEvent(QPaintEvent *event)
+{
+    if (!m_masked) {
+        QLabel::paintEvent(event);
+        return;
+    }
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));

@@ -198,6 +198,7 @@ void QVantelMenuItem::selectIndex(int index, bool showText)
 {
     m_currentIndex = index;
     if (m_valueLabel && showText) {
+        showValue();
         m_valueLabel->setText(m_values.at(index).text);
         if (m_wheel && isVisible())
             updateControl();
@@ -208,6 +209,7 @@ void QVantelMenuItem::setValueText(const QString &text, bool clearWhenAbsent)
 {
     if (!m_valueLabel)
         return;
+    showValue();
     m_valueLabel->setText(text);
     if (m_kind == Choice)
         selectText(text, false, clearWhenAbsent);
@@ -224,6 +226,23 @@ void QVantelMenuItem::setValueText(const QString &text, const QColor &color, boo
 void QVantelMenuItem::setValueText(const QString &text, Qt::GlobalColor color, bool clearWhenAbsent)
 {
     setValueText(text, QColor(color), clearWhenAbsent);
+}
+
+void QVantelMenuItem::setValueNote(const QString &text)
+{
+    if (!m_valueLabel)
+        return;
+    m_valueNote = true;
+    if (auto *masked = qobject_cast<QPwdLabel *>(m_valueLabel))
+        masked->setMasked(false);
+    m_valueLabel->setText(text);
+}
+
+void QVantelMenuItem::showValue()
+{
+    m_valueNote = false;
+    if (auto *masked = qobject_cast<QPwdLabel *>(m_valueLabel))
+        masked->setMasked(true);
 }
 
 void QVantelMenuItem::setValueColor(const QColor &color)

@@ -103,6 +103,12 @@ public:
     void setValueText(const QString &text, const QColor &color, bool clearWhenAbsent = false);
     void setValueText(const QString &text, Qt::GlobalColor color, bool clearWhenAbsent = false);
 
+    // Shows text in place of a value: a word about it, such as "Unknown", shown as it stands
+    // also on a masked row, and never taken for the row's value (showsValueNote()) until a
+    // value is shown again (setValueText(), or a choice shown by its entry).
+    void setValueNote(const QString &text);
+    [[nodiscard]] bool showsValueNote() const { return m_valueNote; }
+
     void setChecked(bool on);
     void setReadOnly(bool on);
     void setReadOnly(bool on, const QColor &color);
@@ -124,12 +130,15 @@ private:
     // Selects a found index; -1 (nothing found, or no values) clears the selection.
     int selectFound(int index, bool showText);
     void setValueColor(const QColor &color);
+    // The value label shows a value again, masked on a masked row.
+    void showValue();
     void commit();
 
     QLabel *m_title = nullptr;
     QPointer<QVantelMenuItems> m_page;
     int m_kind;
     bool m_readOnly = false;
+    bool m_valueNote = false;
     int m_data;
     int m_currentIndex = -1;
     QLabel *m_valueLabel = nullptr;

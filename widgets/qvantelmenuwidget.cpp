@@ -276,7 +276,8 @@ QVantelVirtual *QVantelMenuWidget::showKeyboard(int mode, QVantelMenuItem *item,
     if (item) {
         keyboard->setItem(item);
         keyboard->titleLabel()->setText(item->titleText());
-        keyboard->lineEdit()->setText(item->valueText());
+        // A word standing in for the value ("Unknown") is no text to edit.
+        keyboard->lineEdit()->setText(item->showsValueNote() ? QString() : item->valueText());
         if (show)
             prepareKeyboard(item, keyboard);
     }

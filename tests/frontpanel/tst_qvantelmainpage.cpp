@@ -133,14 +133,20 @@ void TestQVantelMainPage::lamps()
 
 void TestQVantelMainPage::softKeyLabels()
 {
-    // Not connected: the writes fail at once, the model still changes and signals.
-    softkey(2)->setCategory(QVantelSoftkey::Contacts);
+    // A key names what the unit assigned it.
+    softkeys()->applyKey("softkey3", "C04F01B02");
     QCOMPARE(m_page->softkeyButton(2)->text(), QStringLiteral("Contact 1"));
-    softkey(6)->setCategory(QVantelSoftkey::Shortcuts);
+    softkeys()->applyKey("softkey7", "C06F01B03");
     QCOMPARE(m_page->softkeyButton(6)->text(), QStringLiteral("Home"));
-    softkey(2)->setCategory(QVantelSoftkey::None);
+    softkeys()->applyKey("softkey3", "");
     QCOMPARE(m_page->softkeyButton(2)->text(), QString());
     QCOMPARE(m_page->softkeyButton(6)->text(), QStringLiteral("Home"));
+
+    // A key the unit never sent names nothing, though the model changes and signals (not
+    // connected, its write fails at once).
+    softkey(4)->setCategory(QVantelSoftkey::Shortcuts);
+    QCOMPARE(softkey(4)->category(), int(QVantelSoftkey::Shortcuts));
+    QCOMPARE(m_page->softkeyButton(4)->text(), QString());
 }
 
 void TestQVantelMainPage::mixingButtonByAccessLevel()

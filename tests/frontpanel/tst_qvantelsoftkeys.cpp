@@ -373,27 +373,62 @@ void TestQVantelSoftkeys::startUpRead()
         m_fake->setValue(
             QStringLiteral("softkey%1").arg(n), QStringLiteral("C06F0%1B03").arg(n), general);
 
-    // Ten values only: nothing is applied.
+    // Ten values only: those are applied, the missing key is unknown and unassigned.
     m_fake->refuseKey(QStringLiteral("softkey7"),
                       QStringLiteral("104-mandatory parameter missing"));
     softkeys()->readAll();
     QVERIFY(m_fake->isSubscribed(QStringLiteral("config_changeset")));
-    QCOMPARE(softkey(0)->category(), -1);
-    QVERIFY(softkeys()->infoLabel(0).isEmpty());
+    QCOMPARE(softkey(0)->category(), int(QVantelSoftkey::Shortcuts));
+    QCOMPARE(softkey(5)->function(), 6);
+    QCOMPARE(softkeys()->infoLabel(0), QStringLiteral("On air"));
+    QCOMPARE(softkeys()->contactLabel(0), QString::fromLatin1("Caf\xe9"));
+    for (int index = 0; index < 6; ++index)
+        QVERIFY(softkeys()->isKeyKnown(index));
+    QVERIFY(softkeys()->isInfoLabelKnown(1) && softkeys()->isContactLabelKnown(1));
+    QVERIFY(!softkeys()->isKeyKnown(6));
+    QCOMPARE(softkey(6)->category(), -1);
 
+    // All eleven: the key is known from now on.
     m_fake->acceptKey(QStringLiteral("softkey7"));
     m_fake->setValue(QStringLiteral("softkey7"), QStringLiteral("C05F02"), general);
     QSignalSpy labels(softkeys(), &QVantelSoftkeys::infoLabelChanged);
     softkeys()->readAll();
+    QVERIFY(softkeys()->isKeyKnown(6));
     QCOMPARE(softkey(0)->function(), 1);
     QCOMPARE(softkey(5)->function(), 6);
     QCOMPARE(softkey(6)->category(), int(QVantelSoftkey::Info));
     QCOMPARE(softkey(6)->function(), 2);
     QCOMPARE(softkeys()->infoLabel(0), QStringLiteral("On air"));
-    QCOMPARE(softkeys()->contactLabel(0), QString::fromLatin1("Caf\xe9"));
+    QCOMPARE(labels.count(), 0);
+
+    // A later read without a label and a key: neither keeps what an earlier read gave, and
+    // each says so with its signal, so that the panel drops the name it showed.
+    QSignalSpy keys(softkeys(), &QVantelSoftkeys::softKeyFunctionChanged);
+    m_fake->refuseKey(QStringLiteral("info_label1"),
+                      QStringLiteral("104-mandatory parameter missing"));
+    m_fake->refuseKey(QStringLiteral("softkey2"),
+                      QStringLiteral("104-mandatory parameter missing"));
+    softkeys()->readAll();
+    QVERIFY(!softkeys()->isInfoLabelKnown(0));
+    QVERIFY(softkeys()->infoLabel(0).isEmpty());
     QCOMPARE(labels.count(), 1);
-    // Nothing read is written back.
+    QVERIFY(!softkeys()->isKeyKnown(1));
+    QCOMPARE(softkey(1)->category(), -1);
+    QVERIFY(!keys.isEmpty());
+    QCOMPARE(keys.last().at(0).value<QVantelSoftkey *>(), softkey(1));
+    QVERIFY(softkeys()->isKeyKnown(0) && softkeys()->isInfoLabelKnown(1));
+
+    // A read that fails leaves every key and label unknown.
+    m_fake->replyWithErrorCode(-1);
+    softkeys()->readAll();
+    m_fake->clearErrorReply();
+    for (int index = 0; index < 7; ++index)
+        QVERIFY(!softkeys()->isKeyKnown(index));
+    QVERIFY(!softkeys()->isInfoLabelKnown(1) && !softkeys()->isContactLabelKnown(0));
+    QCOMPARE(softkey(0)->category(), -1);
+    // Nothing read or forgotten is written back.
     QCOMPARE(setsOf(QStringLiteral("softkey1")), 0);
+    QCOMPARE(setsOf(QStringLiteral("softkey2")), 0);
     QCOMPARE(setsOf(QStringLiteral("info_label1")), 0);
 }
 

@@ -136,13 +136,18 @@ void tst_ComDeviceFrontPanel::refusedKeysLeaveOutputsAlone()
     QVERIFY(!m_fx.device->readIdentity(identity));
     QCOMPARE(identity.device, std::string("before"));
 
-    // One of the eleven soft-key and label keys refused: nothing is handed out.
+    // One of the eleven soft-key and label keys refused: the read is not whole, and the ten
+    // others are handed out, each the unit's.
     for (int n = 1; n <= 7; ++n)
         fake->setValue(QStringLiteral("softkey%1").arg(n), QStringLiteral("C06F01B03"), general);
+    for (const char *label : {"info_label1", "info_label2", "contact_label1"})
+        fake->setValue(QLatin1String(label), QStringLiteral("Door"), general);
     fake->refuseKey(QStringLiteral("contact_label2"), kRefused);
     std::map<std::string, std::string> values;
     QVERIFY(!m_fx.device->readPanelKeys(values));
-    QVERIFY(values.empty());
+    QCOMPARE(values.size(), std::size_t(10));
+    QCOMPARE(values.count("contact_label2"), std::size_t(0));
+    QCOMPARE(values.at("softkey7"), std::string("C06F01B03"));
 
     fake->refuseKey(QStringLiteral("rec_status"), kRefused);
     bool playing = true;

@@ -1029,11 +1029,10 @@ void TestNetworkPages::isdnHalfRead()
                          kRowIsdnSubAddress2,
                          kRowIsdnSpid}) {
         QVERIFY2(row(id)->isReadOnly(), qPrintable(QString::number(id)));
-        if (id != kRowIsdnProtocol)
-            QVERIFY2(row(id)->valueText().isEmpty(), qPrintable(QString::number(id)));
+        QVERIFY2(row(id)->valueText() == QLatin1String("Unknown"), qPrintable(QString::number(id)));
     }
 
-    // Only the switch that was read is written, and the rows not read still show nothing.
+    // Only the switch that was read is written, and the rows not read still say so.
     changeEveryRow(m_page->currentPage());
     QVERIFY(apply());
     QCOMPARE(setsOn(*m_fake, QStringLiteral("isdn.0")), QStringList{"5as=off"});

@@ -312,11 +312,11 @@ void TestSettingsRavenna::moduleUnreadUntilARefreshReads()
     QVERIFY(buildPage(kPageRavenna));
     QCOMPARE(text(kRowRavennaSampleRate), QStringLiteral("Unknown"));
     QVERIFY(row(kRowRavennaSampleRate)->isReadOnly());
-    QCOMPARE(text(kRowRavennaPtpDomain), QString());
+    QCOMPARE(text(kRowRavennaPtpDomain), QStringLiteral("Unknown"));
     QVERIFY(row(kRowRavennaPtpDomain)->isReadOnly());
-    QCOMPARE(text(kPageRavennaAddress1), QString());
+    QCOMPARE(text(kPageRavennaAddress1), QStringLiteral("Unknown"));
     QVERIFY(!row(kPageRavennaAddress1)->isReadOnly());
-    QCOMPARE(text(kRowRavennaLockState), QString());
+    QCOMPARE(text(kRowRavennaLockState), QStringLiteral("Unknown"));
 
     // A refresh that reads brings the rows back, with their entries.
     *failing = false;

@@ -462,6 +462,8 @@ void TestSettingsTools::passwordChange()
 
 void TestSettingsTools::softkeyAssigned()
 {
+    // The keys as the log-in reads them: the unit has none set.
+    softkeys()->readAll();
     accessLevel = AccessLevel::Expert;
     QVantelMenuItems *keys = openPage(openTools(), kPageSoftkeys);
     QVERIFY(keys);
@@ -542,6 +544,7 @@ void TestSettingsTools::refusedSoftkeyGoesBack()
 
 void TestSettingsTools::labelsCommitted()
 {
+    softkeys()->readAll();
     accessLevel = AccessLevel::Expert;
     QVantelMenuItems *page = openPage(openTools(), kPageLabels);
     QVERIFY(page);
@@ -602,6 +605,7 @@ void TestSettingsTools::refusedInputLabelGoesBack()
 // takes the new one, and the failure is told.
 void TestSettingsTools::refusedInfoAndContactLabelsGoBack()
 {
+    softkeys()->readAll();
     accessLevel = AccessLevel::Expert;
     QVantelMenuItems *page = openPage(openTools(), kPageLabels);
     QVERIFY(page);
@@ -838,7 +842,9 @@ void TestSettingsTools::lateWritesAreReadBack()
     QCOMPARE(input->valueText(), QStringLiteral("Disabled"));
     QCOMPARE(shownMessage(), QString());
 
-    // A label whose read fails too: nothing is claimed, on the page or on the panel key.
+    // A label whose read fails too: nothing is claimed, on the page or on the panel key, and
+    // the label stays unknown when its page is opened again.
+    softkeys()->readAll();
     m_fake->setReplyHook([](const FakeRequest &request) -> std::optional<QList<FakeReply>> {
         if (request.isGetOf(QStringLiteral("info_label2")))
             return QList<FakeReply>{FakeReply::errorReply(3)};
@@ -852,9 +858,17 @@ void TestSettingsTools::lateWritesAreReadBack()
     info->setValueText(QStringLiteral("Studio"));
     m_page->itemCommitted(info);
     QCOMPARE(shownMessage(), QStringLiteral("Failed to apply changes!"));
-    QVERIFY(info->valueText().isEmpty() && info->isReadOnly());
+    QVERIFY(info->valueText() == QLatin1String("Unknown") && info->isReadOnly());
     QCOMPARE(softkeys()->infoLabel(1), QString());
     QCOMPARE(infoChanged.count(), 0);
+    QVERIFY(!softkeys()->isInfoLabelKnown(1));
+    m_page->closeMessage();
+    m_page->backClicked();
+    labels = openPage(tools, kPageLabels);
+    QVERIFY(labels);
+    info = labels->findItem(kRowFirstInfoLabel + 1);
+    QVERIFY(info->valueText() == QLatin1String("Unknown") && info->isReadOnly());
+    QVERIFY(!labels->findItem(kRowFirstInfoLabel)->isReadOnly());
 }
 
 // The custom server in use is written together with the server choice. A unit that takes the

@@ -155,7 +155,7 @@ void TestTroubleshootingPages::eventLogRowsFromRead()
     QVERIFY(levelRow->currentValue());
     QCOMPARE(levelRow->currentValue()->text, shown);
     QCOMPARE(levelRow->isReadOnly(), locked);
-    QCOMPARE(addressRow->valueText(), locked ? QString() : address);
+    QCOMPARE(addressRow->valueText(), locked ? QStringLiteral("Unknown") : address);
     QCOMPARE(addressRow->isReadOnly(), locked);
     QVERIFY(!page->findItem(kRowReset)->isReadOnly());
 }
@@ -412,7 +412,8 @@ void TestTroubleshootingPages::remoteFailedFirstReadLocksRowsUntilRead()
     const int texts[]
         = {kRowRemoteServer, kRowRemoteSerialNo, kRowRemoteCodecId, kRowRemotePassword};
     for (const int id : texts)
-        QVERIFY2(page->findItem(id)->valueText().isEmpty(), qPrintable(QString::number(id)));
+        QVERIFY2(page->findItem(id)->valueText() == QLatin1String("Unknown"),
+                 qPrintable(QString::number(id)));
     for (const int id : {kRowRemoteAccess, kRowRemoteNetwork, kRowRemoteServer, kRowRemotePassword})
         QVERIFY2(page->findItem(id)->isReadOnly(), qPrintable(QString::number(id)));
 

@@ -24,6 +24,7 @@
 #include "widgets/qvantelmenuentry.h"
 #include "widgets/qvantelmenuitem.h"
 #include "widgets/qvantelmenuitems.h"
+#include "widgets/qvantelmenupalette.h"
 #include "widgets/qvantelswitch.h"
 
 #include <QHash>
@@ -68,8 +69,9 @@ constexpr int kFirstStored = -1;
 namespace {
 
 // A settings page: the taps that open it and the rows it shows no value on when its reads
-// fail (those of failing only, when named); and the settings it reads that an Apply writes
-// with the value the operator chose on another row, whether or not the unit sent them.
+// fail (those of failing only, when named); the settings it reads that an Apply writes with the
+// value the operator chose on another row, whether or not the unit sent them; and the settings
+// it shows from the log-in's reads rather than reading them itself.
 struct Page
 {
     const char *name;
@@ -77,7 +79,24 @@ struct Page
     QList<int> unread;
     QStringList failing = {};
     QStringList writtenWithOthers = {};
+    QStringList readAtLogin = {};
 };
+
+// The soft keys and the labels, read together once at log-in.
+QStringList softkeySettings()
+{
+    QStringList keys;
+    for (int n = 1; n <= 7; ++n)
+        keys << QStringLiteral("softkey%1").arg(n);
+    return keys;
+}
+QStringList labelSettings()
+{
+    return {QStringLiteral("info_label1"),
+            QStringLiteral("info_label2"),
+            QStringLiteral("contact_label1"),
+            QStringLiteral("contact_label2")};
+}
 const QList<Page> &settingsPages()
 {
     static const QList<Page> pages = {
@@ -154,9 +173,9 @@ const QList<Page> &settingsPages()
         {"Preset", {kPageBook, kPagePresets, kFirstStored}, {}},
         {"Tools", {kPageTools}, {}},
         {"Sound ID", {kPageTools, kPageSoundId}, {}},
-        {"Soft keys", {kPageTools, kPageSoftkeys}, {}},
+        {"Soft keys", {kPageTools, kPageSoftkeys}, {}, {}, {}, softkeySettings()},
         {"Soft key", {kPageTools, kPageSoftkeys, kPageSoftkeyFirst}, {}},
-        {"Labels", {kPageTools, kPageLabels}, {}},
+        {"Labels", {kPageTools, kPageLabels}, {}, {}, {}, labelSettings()},
         {"Miscellaneous",
          {kPageTools, kPageMiscellaneous},
          {kRowInput1,
@@ -198,20 +217,25 @@ private slots:
     void isdnProtocolNotSent();
 
 private:
-    [[nodiscard]] bool start();
+    // A demo unit whose answers lack missingAtLogin from the start, and the model as a log-in
+    // leaves it.
+    [[nodiscard]] bool start(const QStringList &missingAtLogin = {});
     // Taps the way to a page as an operator would: a root entry, then a row of each page.
     // Returns the page the last tap opened.
     QVantelMenuItems *tap(int step);
 };
 
-bool TestUnreadPages::start()
+bool TestUnreadPages::start(const QStringList &missingAtLogin)
 {
-    // The model as a login leaves it.
-    return startDemoUnit() && connectPage([] {
-               return comDevice()->refresh() && audioSettings()->start(true)
-                      && matrixSettings()->start(true) && (softkeys()->readAll(), true)
-                      && ravennaController()->startWithIdentity();
-           });
+    if (!startDemoUnit())
+        return false;
+    if (!missingAtLogin.isEmpty())
+        m_fake->findChild<DemoUnit *>()->addFilter(leaveOutKeys(missingAtLogin));
+    return connectPage([] {
+        return comDevice()->refresh() && audioSettings()->start(true)
+               && matrixSettings()->start(true) && (softkeys()->readAll(), true)
+               && ravennaController()->startWithIdentity();
+    });
 }
 
 QVantelMenuItems *TestUnreadPages::tap(int step)
@@ -319,33 +343,50 @@ void TestUnreadPages::rowsWithoutTheirSetting_data()
     // Values the unit holds besides the demo's, each "target/network/name=value".
     QTest::addColumn<QStringList>("unit");
     QTest::addColumn<QStringList>("writtenWithOthers");
+    QTest::addColumn<QStringList>("readAtLogin");
     for (const Page &page : settingsPages()) {
         // The pages that read their rows apart are taken whole here.
         if (page.failing.isEmpty())
-            QTest::newRow(page.name) << page.way << QStringList() << page.writtenWithOthers;
+            QTest::newRow(page.name)
+                << page.way << QStringList() << page.writtenWithOthers << page.readAtLogin;
     }
     // Past the PIN, where the modem's settings are shown.
     QTest::newRow("Mobile, SIM ready")
         << QList<int>{kPageNetwork, kPageMobileFirst} << QStringList{"network/mobile.0/pin=ready"}
-        << QStringList();
+        << QStringList() << QStringList();
+    // Values other than the defaults the rows would show unread: a syslog server, a packet time
+    // other than one millisecond, an interface of the module on DHCP.
+    QTest::newRow("Troubleshooting, syslog server")
+        << QList<int>{kPageTools, kPageTroubleshooting} << QStringList{"general//log_addr=10.0.0.5"}
+        << QStringList() << QStringList();
+    QTest::newRow("RAVENNA output, other packet time")
+        << QList<int>{kPageAudio, kPageRavenna, kPageRavennaOutput}
+        << QStringList{"audio//rav_ptime_ou=0.25"} << QStringList() << QStringList();
+    QTest::newRow("RAVENNA, DHCP")
+        << QList<int>{kPageAudio, kPageRavenna} << QStringList{"audio//rav_dhcp=on"}
+        << QStringList() << QStringList();
 }
 
-// Each setting the page reads, left out of the unit's answer in turn: a row that shows anything
-// else than on a unit that answers it all is locked and claims no value, before and after the
-// page's Apply and refresh, and the setting is never written, whatever the rows are changed to.
+// Each setting the page reads, or shows from the log-in's reads, left out of the unit's answer
+// in turn: a row that shows anything else than on a unit that answers it all is locked, greyed
+// and claims no value, before and after the page's Apply and refresh; a text row says
+// "Unknown" rather than nothing; and the setting is never written, whatever the rows are
+// changed to. A row that opens a page may still open it, as long as it claims no value; one that
+// shows a setting of the log-in is locked too.
 void TestUnreadPages::rowsWithoutTheirSetting()
 {
     QFETCH(QList<int>, way);
     QFETCH(QStringList, unit);
     QFETCH(QStringList, writtenWithOthers);
+    QFETCH(QStringList, readAtLogin);
 
-    struct Shown
-    {
-        QString text;
-        bool readOnly;
-    };
     const auto open = [&](const QStringList &missing) -> QPointer<QVantelMenuItems> {
-        if (!start())
+        QStringList missingAtLogin;
+        for (const QString &key : missing) {
+            if (readAtLogin.contains(key))
+                missingAtLogin << key;
+        }
+        if (!start(missingAtLogin))
             return nullptr;
         for (const QString &setting : unit) {
             const QStringList parts
@@ -357,7 +398,7 @@ void TestUnreadPages::rowsWithoutTheirSetting()
             if (!tap(way.at(i)))
                 return nullptr;
         }
-        if (!missing.isEmpty())
+        if (missingAtLogin.isEmpty() && !missing.isEmpty())
             m_fake->findChild<DemoUnit *>()->addFilter(leaveOutKeys(missing));
         m_fake->clearLog();
         return tap(way.last());
@@ -379,6 +420,7 @@ void TestUnreadPages::rowsWithoutTheirSetting()
     // Names that address a request rather than a setting.
     keys.removeAll(QStringLiteral("network"));
     keys.removeAll(QStringLiteral("target"));
+    keys += readAtLogin;
     if (keys.isEmpty())
         QSKIP("The page asks the unit for no setting of its own.");
     keys.sort();
@@ -387,26 +429,40 @@ void TestUnreadPages::rowsWithoutTheirSetting()
     for (const QString &key : std::as_const(keys)) {
         page = open({key});
         QVERIFY2(page, qPrintable(key));
+        const bool atLogin = readAtLogin.contains(key);
         // The rows the missing setting changed, by id.
         QList<int> changed;
         const auto check = [&](const char *when) {
             for (const QVantelMenuItem *row : page->items()) {
                 const int kind = row->kind();
-                if (!whole.contains(row->id()) || kind == QVantelMenuItem::Caption
-                    || kind == QVantelMenuItem::Navigation) {
+                if (!whole.contains(row->id()) || kind == QVantelMenuItem::Caption)
                     continue;
-                }
-                if (qstrcmp(when, "opened") == 0 && shownBy(row) != whole.value(row->id()))
+                const QString shown = shownBy(row);
+                if (qstrcmp(when, "opened") == 0 && shown != whole.value(row->id()))
                     changed << row->id();
-                if (changed.contains(row->id())
-                    && (!row->isReadOnly()
-                        || !claimsNoValue(shownBy(row), whole.value(row->id())))) {
+                if (!changed.contains(row->id()))
+                    continue;
+                const bool opensPage = kind == QVantelMenuItem::Navigation && !atLogin;
+                const bool textRow = kind != QVantelMenuItem::Choice
+                                     && kind != QVantelMenuItem::Switch
+                                     && kind != QVantelMenuItem::WheelOnRelease
+                                     && kind != QVantelMenuItem::WheelOnStep;
+                QString fault;
+                if (!opensPage && !row->isReadOnly())
+                    fault = QStringLiteral(", editable");
+                else if (!opensPage
+                         && QVantelMenuPalette::textColor(row->valueLabel())
+                                != QVantelMenuPalette::kGrey)
+                    fault = QStringLiteral(", not greyed");
+                else if (!claimsNoValue(shown, whole.value(row->id())))
+                    fault = QStringLiteral(", a value");
+                else if (textRow && shown.isEmpty())
+                    fault = QStringLiteral(", nothing");
+                if (!fault.isEmpty()) {
                     faults << QStringLiteral("%1 missing, %2: row %3 shows \"%4\"%5")
                                   .arg(key, QLatin1String(when))
                                   .arg(row->id())
-                                  .arg(shownBy(row),
-                                       row->isReadOnly() ? QString()
-                                                         : QStringLiteral(", editable"));
+                                  .arg(shown, fault);
                 }
             }
         };
@@ -415,7 +471,9 @@ void TestUnreadPages::rowsWithoutTheirSetting()
         m_page->applyClicked();
         for (const FakeRequest &request : m_fake->requests()) {
             if (request.isSetOf(key) && !writtenWithOthers.contains(key))
-                faults << QStringLiteral("%1 missing: written by Apply").arg(key);
+                faults << QStringLiteral("%1 missing: written").arg(key);
+            if (request.isRequest() && request.body.contains(":Unknown"))
+                faults << QStringLiteral("%1 missing: \"Unknown\" written").arg(key);
         }
         if (page && m_page->currentPage() == page) {
             check("after Apply");

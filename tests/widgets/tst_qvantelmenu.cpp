@@ -186,6 +186,7 @@ private slots:
     void selectValueWhenAbsent();
     void readOnlyRow();
     void maskedLabelPaintsAsterisks();
+    void valueNoteIsNoValue();
     void textsShowAsTyped();
     void wheelOnRelease();
     void wheelOnStep();
@@ -375,6 +376,37 @@ void TestQVantelMenu::maskedLabelPaintsAsterisks()
     plain.setText(QStringLiteral("***"));
     QCOMPARE(masked.text(), QStringLiteral("abc"));
     QCOMPARE(masked.grab().toImage(), plain.grab().toImage());
+
+    // Unmasked, it paints its text as the plain label does.
+    masked.setMasked(false);
+    plain.setText(QStringLiteral("abc"));
+    QCOMPARE(masked.grab().toImage(), plain.grab().toImage());
+}
+
+// A word in place of a value ("Unknown") reads as itself, also on a masked row, and is no text
+// to edit; a value shown again ends it.
+void TestQVantelMenu::valueNoteIsNoValue()
+{
+    QVantelMenuItem *masked = row(QVantelMenuItem::MaskedEntry);
+    masked->setValueNote(QStringLiteral("Unknown"));
+    QVERIFY(masked->showsValueNote());
+    QCOMPARE(masked->valueText(), QStringLiteral("Unknown"));
+    auto *label = qobject_cast<QPwdLabel *>(masked->valueLabel());
+    QVERIFY(label && !label->isMasked());
+    QVantelVirtual *keyboard = m_menu->showKeyboard(0, masked, false);
+    QVERIFY(keyboard->lineEdit()->text().isEmpty());
+    delete keyboard;
+
+    masked->setValueText(QStringLiteral("abc"));
+    QVERIFY(!masked->showsValueNote());
+    QVERIFY(label->isMasked());
+
+    // A choice shown by its entry ends a note too.
+    QVantelMenuItem *choice = row(QVantelMenuItem::Choice);
+    choice->setValueNote(QStringLiteral("Unknown"));
+    QVERIFY(choice->showsValueNote());
+    choice->selectValue(choice->values().first().value, true, false);
+    QVERIFY(!choice->showsValueNote());
 }
 
 void TestQVantelMenu::textsShowAsTyped()
