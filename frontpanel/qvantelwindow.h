@@ -283,6 +283,8 @@ private:
     void dispatch(const RpcMessage &message);
     void scheduleDrain();
     void runPending();
+    // Whether a drain has something to do: messages held, a set-up asked for, or the work below.
+    [[nodiscard]] bool hasWorkToDrain() const;
     // What the drain runs once every held message is handled: a page's re-read for the unit's
     // news, and the reads of what dropped messages concerned.
     [[nodiscard]] bool hasWorkAfterMessages() const;

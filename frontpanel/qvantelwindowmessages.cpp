@@ -1,5 +1,6 @@
 #include "frontpanel/qvantelwindow.h"
 
+#include "frontpanel/busyinputgate.h"
 #include "frontpanel/ivantelmeterpage.h"
 #include "frontpanel/ivantelsettingspage.h"
 #include "frontpanel/qvantelconnectionpage.h"
@@ -18,8 +19,6 @@
 #include "widgets/ivantelstatuspanel.h"
 #include "widgets/qvantelevent.h"
 #include "widgets/qvantellocalize.h"
-
-#include "frontpanel/busyinputgate.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -97,10 +96,8 @@ void QVantelWindow::noteDropped(const std::vector<HeldMessageQueue::Entry> &drop
 
 void QVantelWindow::sendSyncMsgCompleted()
 {
-    if (!m_deferredMessages.isEmpty() || m_setupPending || m_initPending
-        || hasWorkAfterMessages()) {
+    if (hasWorkToDrain())
         scheduleDrain();
-    }
 }
 
 void QVantelWindow::scheduleDrain()
@@ -120,6 +117,12 @@ void QVantelWindow::processDeferredMessages()
     if (m_deferredMessages.isEmpty())
         m_dropReported = false;
     runWorkAfterMessages();
+}
+
+bool QVantelWindow::hasWorkToDrain() const
+{
+    return !m_deferredMessages.isEmpty() || m_setupPending || m_initPending
+           || hasWorkAfterMessages();
 }
 
 bool QVantelWindow::hasWorkAfterMessages() const
@@ -198,10 +201,8 @@ bool QVantelWindow::dispatchNext()
         dispatch(next.message);
     }
     m_dispatching = false;
-    if (!m_deferredMessages.isEmpty() || m_setupPending || m_initPending
-        || hasWorkAfterMessages()) {
+    if (hasWorkToDrain())
         scheduleDrain();
-    }
     return true;
 }
 
