@@ -62,7 +62,9 @@ class CallScope;
 // panel blocks now (the question of a Close handed on meanwhile) waits until the dialog is gone.
 // Input that comes while something aimed at the same window is still held back queues behind
 // it. Input that reaches an event loop started inside the wait (a modal dialog's) passes: it is
-// the dialog's to take. Only the window system's (spontaneous) events are judged, apart from the
+// the dialog's to take; so does input for a window marked QVantel::kAnswersDuringWaitProperty (the
+// question whether to exit, standing below a wait that began while it was open), whose answer is
+// what ends the wait. Only the window system's (spontaneous) events are judged, apart from the
 // shortcut events that the program derives from key presses; what an event handed on sets off
 // passes.
 //
@@ -129,6 +131,9 @@ private:
     Verdict dropOnPanel(QObject *receiver, const QEvent *event);
     [[nodiscard]] bool isAimedAtPanel(QObject *receiver, const QEvent *event) const;
     [[nodiscard]] bool isPanelWidget(const QWidget *widget) const;
+    // Whether receiver lies in a window that takes its input during a wait
+    // (QVantel::kAnswersDuringWaitProperty).
+    [[nodiscard]] static bool answersDuringWait(QObject *receiver);
     // Whether receiver is the window-system window of the panel's top-level widget.
     [[nodiscard]] bool isMainWindow(const QObject *receiver) const;
     void holdBack(QObject *receiver, const QEvent *event);
