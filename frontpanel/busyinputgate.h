@@ -63,8 +63,8 @@ class CallScope;
 // Input that comes while something aimed at the same window is still held back queues behind
 // it. Input that reaches an event loop started inside the wait (a modal dialog's) passes: it is
 // the dialog's to take; so does input for a window marked QVantel::kAnswersDuringWaitProperty (the
-// question whether to exit, standing below a wait that began while it was open), whose answer is
-// what ends the wait. Only the window system's (spontaneous) events are judged, apart from the
+// question whether to exit or to disconnect, standing below a wait that began while it was open),
+// whose answer is what ends the wait. Only the window system's (spontaneous) events are judged, apart from the
 // shortcut events that the program derives from key presses; what an event handed on sets off
 // passes.
 //
