@@ -62,11 +62,11 @@ class CallScope;
 // panel blocks now (the question of a Close handed on meanwhile) waits until the dialog is gone.
 // Input that comes while something aimed at the same window is still held back queues behind
 // it. Input that reaches an event loop started inside the wait (a modal dialog's) passes: it is
-// the dialog's to take; so does input for a window marked QVantel::kAnswersDuringWaitProperty (the
-// question whether to exit or to disconnect, standing below a wait that began while it was open),
-// whose answer is what ends the wait. Only the window system's (spontaneous) events are judged, apart from the
+// the dialog's to take. Only the window system's (spontaneous) events are judged, apart from the
 // shortcut events that the program derives from key presses; what an event handed on sets off
-// passes.
+// passes. Input for a window marked QVantel::kAnswersDuringWaitProperty (the question whether to
+// exit or to disconnect, standing below a wait that began while it was open) passes in a wait too:
+// its answer is what ends the wait.
 //
 // The gate is a child of the panel; it sets itself as the client's gate and clears that again
 // when it is destroyed. It owns the events it holds back. GUI thread only.
