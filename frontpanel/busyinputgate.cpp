@@ -286,6 +286,9 @@ bool BusyInputGate::eventFilter(QObject *watched, QEvent *event)
     if (!isShortcut(type) && !event->spontaneous())
         return false;
     const bool waiting = m_client && m_client->isWaitLoopInnermost();
+    // A question whose answer ends the wait (Yes to Exit closes the link) takes it at once.
+    if (waiting && isUserInput(type) && answersDuringWait(watched))
+        return false;
     // What an event handed on sets off (the window passes it on to a widget) is part of it.
     if (m_replayDepth > 0 && !waiting)
         return false;
@@ -381,6 +384,12 @@ BusyInputGate::Verdict BusyInputGate::judge(QObject *receiver, QEvent *event, bo
         // events.
         return waiting && isUserInput(event->type()) ? Verdict::HoldBack : Verdict::Pass;
     }
+}
+
+bool BusyInputGate::answersDuringWait(QObject *receiver)
+{
+    const QWidget *widget = widgetOf(receiver);
+    return widget && widget->window()->property(QVantel::kAnswersDuringWaitProperty).toBool();
 }
 
 bool BusyInputGate::isMainWindow(const QObject *receiver) const

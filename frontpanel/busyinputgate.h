@@ -66,7 +66,10 @@ class CallScope;
 // window is still held back queues behind it. Input that reaches an event loop started inside the
 // wait (a modal dialog's) passes: it is the dialog's to take. Only the window system's
 // (spontaneous) events are judged, apart from the shortcut events that the program derives from key
-// presses; what an event handed on sets off passes.
+// presses; what an event handed on sets off passes. Input for a window marked
+// QVantel::kAnswersDuringWaitProperty (the question whether to exit or to disconnect, standing
+// below a wait that began while it was open) passes in a wait too: its answer is what ends the
+// wait.
 //
 // The gate is a child of the panel; it sets itself as the client's gate and clears that again
 // when it is destroyed. It owns the events it holds back. GUI thread only.
@@ -136,6 +139,9 @@ private:
     Verdict dropOnPanel(QObject *receiver, const QEvent *event);
     [[nodiscard]] bool isAimedAtPanel(QObject *receiver, const QEvent *event) const;
     [[nodiscard]] bool isPanelWidget(const QWidget *widget) const;
+    // Whether receiver lies in a window that takes its input during a wait
+    // (QVantel::kAnswersDuringWaitProperty).
+    [[nodiscard]] static bool answersDuringWait(QObject *receiver);
     // Whether receiver is the window-system window of the panel's top-level widget.
     [[nodiscard]] bool isMainWindow(const QObject *receiver) const;
     void holdBack(QObject *receiver, const QEvent *event);

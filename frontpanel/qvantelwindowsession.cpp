@@ -179,6 +179,10 @@ void QVantelWindow::keepAliveEvent()
         return;
     if (device->readNetworks())
         return;
+    // The operator closed the link while the probe waited (Yes to Exit or Disconnect): the
+    // session is over, not lost.
+    if (!client->isEngaged())
+        return;
     logWarning(QStringLiteral("QVantelWindow: keep-alive probe failed, reconnecting"));
     m_keepAliveTimer->stop();
     const QString host = client->host();

@@ -1,5 +1,8 @@
 #include "shell/dialogrunner.h"
 
+#include "widgets/qvantelpage.h"
+
+#include <QAbstractButton>
 #include <QDialog>
 #include <QMessageBox>
 
@@ -29,10 +32,38 @@ int runDialog(QDialog &dialog)
 
 bool askYesCancel(QWidget *parent, const QString &title, const QString &text)
 {
+    return askYesCancel(parent, title, text, {});
+}
+
+bool askYesCancel(QWidget *parent,
+                  const QString &title,
+                  const QString &text,
+                  const std::function<void()> &onYes)
+{
     QMessageBox box(
         QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Cancel);
-    return runDialog(box) == QMessageBox::Yes;
+    bool acted = false;
+    const auto act = [&acted, &onYes] {
+        if (acted || !onYes)
+            return;
+        acted = true;
+        onYes();
+    };
+    if (onYes) {
+        box.setProperty(QVantel::kAnswersDuringWaitProperty, true);
+        // A click, a key or its shortcut: every way to Yes goes through the button.
+        QObject::connect(
+            &box, &QMessageBox::buttonClicked, &box, [&box, &act](QAbstractButton *button) {
+                if (box.standardButton(button) == QMessageBox::Yes)
+                    act();
+            });
+    }
+    const bool yes = runDialog(box) == QMessageBox::Yes;
+    // A handler answers without a click.
+    if (yes)
+        act();
+    return yes;
 }
 
 void showCritical(QWidget *parent, const QString &title, const QString &text)

@@ -24,5 +24,15 @@ int runDialog(QDialog &dialog);
 // A question box with the buttons Yes and Cancel, Cancel being the default. True for Yes.
 [[nodiscard]] bool askYesCancel(QWidget *parent, const QString &title, const QString &text);
 
+// The same question, whose Yes must act even while the program waits for the unit: onYes runs
+// the moment Yes is chosen, before the function returns. The question may stand below a
+// synchronous call that began while it was open (a timer's read): that call holds the function's
+// return until it ends, so onYes is what ends it (closing the link). The box takes its input
+// during such a wait (QVantel::kAnswersDuringWaitProperty). onYes runs at most once.
+[[nodiscard]] bool askYesCancel(QWidget *parent,
+                                const QString &title,
+                                const QString &text,
+                                const std::function<void()> &onYes);
+
 // A critical message box with an OK button.
 void showCritical(QWidget *parent, const QString &title, const QString &text);

@@ -567,16 +567,26 @@ void Quorix::connectDevice()
         return;
     }
 
-    if (!askYesCancel(this, tr("Disconnect"), tr("Are you sure to disconnect?")))
+    // The question may have been answered between two calls of a page being read, or while a
+    // call that began as it stood waits (it holds the question's return until it ends): Yes
+    // closes the link at once, so that call ends now and nothing more is asked of the unit.
+    if (!askYesCancel(
+            this, tr("Disconnect"), tr("Are you sure to disconnect?"), [] { endSession(); }))
         return;
-    // The question may have been answered between two calls of a page being read: that page is
-    // no longer wanted, and what its cut reads would say is not the operator's concern.
-    comClient()->endTasks();
-    comClient()->disconnect();
     stateChanged(RpcConnection::Unconnected);
     setEngagedMenus(false);
     m_buttonBar->hide();
     m_frontPanel->pageActivated(QVantel::LoginPage);
+}
+
+void Quorix::endSession()
+{
+    // The question may have been answered between two calls of a longer task (a page reading a
+    // slow unit): that task ends, so nothing it was building is shown or said. Closing the link
+    // cancels the call in flight and makes the rest of the calls end at once, unsent.
+    ksm::CCom *client = comClient();
+    client->endTasks();
+    client->disconnect();
 }
 
 void Quorix::connectRecent(const QString &addressText)
@@ -729,17 +739,21 @@ void Quorix::keyboardClosed(QVantelVirtual *keyboard)
 
 void Quorix::closeEvent(QCloseEvent *event)
 {
-    if (!askYesCancel(this, tr("Exit application"), tr("Are you sure to exit?"))) {
+    // Yes acts the moment it is chosen, also while a call that began as the question stood (a
+    // timer's read, a page opened by input handed on) waits above it and holds its return: the
+    // window goes and the link closes, which ends that call at once.
+    const bool yes
+        = askYesCancel(this, tr("Exit application"), tr("Are you sure to exit?"), [this] {
+              hide();
+              endSession();
+          });
+    if (!yes) {
         event->ignore();
         return;
     }
     event->accept();
-    // The question may have been answered between two calls of a longer task (a page reading a
-    // slow unit): that task ends, so nothing it was building is shown or said, and without the
-    // link the rest of its calls end at once. The program gets back to its event loop and quits
-    // there, whatever window a task might still open.
-    comClient()->endTasks();
-    comClient()->disconnect();
+    // The program gets back to its event loop and quits there, whatever window a task might
+    // still open.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }

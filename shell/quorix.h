@@ -123,6 +123,8 @@ private:
     // one.
     int datagramPortFor(bool audioLevelsOverTcp) const;
     void setEngagedMenus(bool engaged);
+    // Ends the tasks running and closes the link, for Yes to Exit or Disconnect.
+    static void endSession();
     // "Not connected to device <address:port>", with the reason when the socket gave one.
     void showConnectFailure();
     void postKey(int key);

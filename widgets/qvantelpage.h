@@ -34,4 +34,10 @@ enum Page : int {
 // to answer ends the reading of the page being left (the front panel's input gate asks for it).
 inline constexpr char kLeavesPageProperty[] = "leavesPage";
 
+// The dynamic property of a window outside the panel whose answer must act while the program waits
+// for the unit (the questions whether to exit and whether to disconnect): the input gate lets
+// input aimed at it through at once, where other input made during a wait is held back until the
+// wait is over.
+inline constexpr char kAnswersDuringWaitProperty[] = "answersDuringWait";
+
 } // namespace QVantel

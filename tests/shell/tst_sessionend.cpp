@@ -5,6 +5,7 @@
 #include "link/ccom.h"
 #include "link/comclient.h"
 #include "link/sharedobjects.h"
+#include "model/comdevice.h"
 #include "shell/applicationdirectory.h"
 #include "shell/configuration.h"
 #include "shell/connectdevicedialog.h"
@@ -18,8 +19,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
@@ -44,6 +47,8 @@ private slots:
     void exitDuringARunOfReadsEndsTheProgram_data();
     void exitDuringARunOfReadsEndsTheProgram();
     void disconnectDuringAPageBuildShowsTheLoginPage();
+    void yesWhileAReadWaitsActsAtOnce_data();
+    void yesWhileAReadWaitsActsAtOnce();
 
 private:
     // Opens the main window and connects it to the fake through the Connect dialog.
@@ -58,6 +63,9 @@ private:
     // Nothing was asked of the unit after the question was answered (sentAtYes requests), and
     // nothing was said of the cut reads: no window but the main one, no message of the panel.
     void checkNothingAfterYes(int sentAtYes);
+    // Asks the question the test expects: Exit through the window system's Close, Disconnect
+    // through the menu bar.
+    void ask(const QString &question);
     // Whether a window of the program other than the main window is shown.
     static QStringList otherWindowsShown(const QWidget *main);
 
@@ -143,6 +151,17 @@ void TestSessionEnd::checkNothingAfterYes(int sentAtYes)
     QVantelWindow *panel = m_window->frontPanel();
     QVERIFY(!panel->messagePopup());
     QVERIFY(!panel->settingsPage()->message());
+}
+
+void TestSessionEnd::ask(const QString &question)
+{
+    if (question == QLatin1String("exit")) {
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QCoreApplication::instance()->notify(m_window->windowHandle(), &close);
+    } else {
+        m_window->findChild<QAction *>(QStringLiteral("connectAction"))->trigger();
+    }
 }
 
 QStringList TestSessionEnd::otherWindowsShown(const QWidget *main)
@@ -236,6 +255,123 @@ void TestSessionEnd::disconnectDuringAPageBuildShowsTheLoginPage()
     QCOMPARE(m_window->findChild<QAction *>(QStringLiteral("connectAction"))->text(),
              QStringLiteral("&Connect..."));
     QTest::qWait(100);
+    checkNothingAfterYes(sentAtYes);
+}
+
+void TestSessionEnd::yesWhileAReadWaitsActsAtOnce_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("betweenCalls"); // asked between two reads of a page being built
+    QTest::addColumn<bool>("byKey");        // Yes chosen with its shortcut, not clicked
+    QTest::newRow("exit") << "exit" << false << false;
+    QTest::newRow("exit, by its shortcut") << "exit" << false << true;
+    QTest::newRow("exit, asked during a page build") << "exit" << true << false;
+    QTest::newRow("disconnect") << "disconnect" << false << false;
+    QTest::newRow("disconnect, asked during a page build") << "disconnect" << true << false;
+}
+
+// The question stands, and a read that the unit never answers begins under it (the keep-alive's,
+// from its timer): Yes, chosen while that read waits, acts at once. The read is abandoned with
+// the link, which stays closed, nothing more is sent, and Exit ends the program's event loop
+// (Disconnect shows the login page) well before the read would have been given up on.
+void TestSessionEnd::yesWhileAReadWaitsActsAtOnce()
+{
+    QFETCH(QString, question);
+    QFETCH(bool, betweenCalls);
+    QFETCH(bool, byKey);
+    // With an audio-over-IP interface the device model loads, and the keep-alive probes it.
+    const QString network = QStringLiteral("network");
+    m_fake->setList(network,
+                    {QStringLiteral("aoip"), QStringLiteral("eth.0"), QStringLiteral("eth.1")},
+                    network);
+    QVERIFY(openAndConnect());
+    QVERIFY(logIn());
+    QTRY_VERIFY_WITH_TIMEOUT(comDevice()->loaded() && comClient()->isReady(), 10000);
+    QVantelWindow *panel = m_window->frontPanel();
+    const bool exit = question == QLatin1String("exit");
+    const int before = int(m_fake->requests().size());
+
+    int sentAtYes = -1;
+    bool waitingAtYes = false;
+    QString asked;
+    QElapsedTimer sinceYes;
+    // Ends a loop that Yes did not end within a second; the read is given up on after five.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    giveUp.setInterval(1000);
+    connect(&giveUp, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
+    QPointer<QMessageBox> box;
+    const auto chooseYes = [&] {
+        waitingAtYes = !comClient()->isReady();
+        sentAtYes = int(m_fake->requests().size());
+        sinceYes.start();
+        giveUp.start();
+        if (byKey)
+            QTest::keyClick(box, Qt::Key_Y, Qt::AltModifier);
+        else
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    };
+    // Once the question shows, the unit answers nothing more; the keep-alive's probe goes out
+    // under the question, and Yes is chosen while it waits.
+    QTimer questionWatch;
+    questionWatch.setInterval(10);
+    connect(&questionWatch, &QTimer::timeout, this, [&] {
+        box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        questionWatch.stop();
+        asked = box->text();
+        m_fake->setSilent(true);
+        QTimer::singleShot(0, panel, &QVantelWindow::keepAliveEvent);
+    });
+    auto probeSent = std::make_shared<QMetaObject::Connection>();
+    *probeSent = connect(m_fake.get(), &FakeQuorix::requestReceived, this, [&, probeSent] {
+        if (!box)
+            return;
+        disconnect(*probeSent);
+        QTimer::singleShot(100, this, chooseYes);
+    });
+
+    if (betweenCalls) {
+        m_fake->setReplyDelay(100);
+        betweenCallsAfter(before, [&] {
+            questionWatch.start();
+            ask(question);
+        });
+    }
+    QTimer::singleShot(0, this, [&] {
+        if (betweenCalls) {
+            panel->pageActivated(QVantel::SettingsStatus);
+        } else {
+            questionWatch.start();
+            ask(question);
+        }
+        // Disconnect leaves the program running: its loop ends here, once the question has
+        // returned.
+        if (!exit && sentAtYes >= 0)
+            QCoreApplication::exit(0);
+    });
+
+    QCOMPARE(QCoreApplication::exec(), 0);
+    giveUp.stop();
+    QVERIFY(waitingAtYes);
+    QVERIFY(sentAtYes > before);
+    QVERIFY(sinceYes.elapsed() < 1000);
+    QCOMPARE(asked,
+             exit ? QStringLiteral("Are you sure to exit?")
+                  : QStringLiteral("Are you sure to disconnect?"));
+    QVERIFY(!comClient()->isEngaged());
+    if (exit) {
+        QVERIFY(!m_window->isVisible());
+    } else {
+        QCOMPARE(panel->currentPage(), int(QVantel::LoginPage));
+        QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("statusLabel"))->text(),
+                 QStringLiteral("No active connection"));
+    }
+    // The probe that Yes cut does not reconnect.
+    QTest::qWait(300);
+    QVERIFY(!comClient()->isEngaged());
+    QCOMPARE(m_fake->clientCount(), 0);
     checkNothingAfterYes(sentAtYes);
 }
 
