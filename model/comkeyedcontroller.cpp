@@ -147,6 +147,17 @@ bool TComKeyedController::applyValues(const std::map<std::string, std::string> &
     return applied;
 }
 
+void TComKeyedController::clearKnown()
+{
+    for (auto it = m_known.begin(); it != m_known.end();) {
+        const KeyRow *row = keyTable().find(*it);
+        if (row && row->resetKept && row->reported)
+            ++it;
+        else
+            it = m_known.erase(it);
+    }
+}
+
 void TComKeyedController::forgetUnanswered(const std::vector<std::string> &asked,
                                            const std::map<std::string, std::string> &values)
 {

@@ -57,9 +57,10 @@ protected:
     // Known keys: the writable keys whose value came from the device or a setter since
     // construction or the last reset. A bulk write of knownWrites() sends only these, so that a
     // default never overwrites a device setting that was not read. A subclass's reset() calls
-    // clearKnown().
+    // clearKnown(), which keeps what the unit reported of a row kept over a reset: the field still
+    // holds the unit's word, and nothing writes it.
     void markKnown(const std::string &key) { m_known.insert(key); }
-    void clearKnown() { m_known.clear(); }
+    void clearKnown();
     // After a read of asked that the unit answered: a key its answer lacks (left out, or refused
     // by name) is no longer known, so that neither a value of an earlier read nor the field's
     // default is shown or written as the unit's.

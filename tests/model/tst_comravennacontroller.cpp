@@ -730,6 +730,13 @@ void tst_ComRavennaController::startAndReset()
     QCOMPARE(c.delayIn(), 900);
     QCOMPARE(c.manufacturer(), std::string("Merging"));
     QCOMPARE(c.firmwareRev(), std::string("4.2"));
+    // What the module reported of itself is still its word; what the program writes is not
+    // known until it is read again.
+    QVERIFY(c.isKnown("rav_manufacturer"));
+    QVERIFY(c.isKnown("rav_firmware_rev"));
+    QVERIFY(!c.isKnown("rav_delay_in"));
+    QVERIFY(!c.isKnown("rav_net_mode"));
+    QVERIFY(!c.isKnown("rav_sample_rate"));
     QCOMPARE(c.sampleRate(), 48000);
     QCOMPARE(c.netInterface(1).dhcp, 1);
     QVERIFY(c.netInterface(0).ipAddr.empty());
