@@ -1,12 +1,13 @@
 #pragma once
 
-// What the benchmark programs that run a Qt event loop share: their main() and a way to wait in
-// the loop.
+// What the benchmark programs that run a Qt event loop share: their main(), a way to wait in
+// the loop, and a reading of the process's memory.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 
 namespace BenchQt {
@@ -26,6 +27,27 @@ bool spinUntil(Done done, int timeoutMs = 3000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM"); -1 when it cannot be read.
+inline qint64 statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Sets the peak resident size back to the present one.
+inline bool resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 // The body of main(): Qt's messages go nowhere, widgets draw offscreen unless QT_QPA_PLATFORM

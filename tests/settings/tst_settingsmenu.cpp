@@ -1,4 +1,4 @@
-#include "tests/frontpanel/windowfixture.h"
+#include "tests/settings/demowindow.h"
 
 #include "frontpanel/busyinputgate.h"
 #include "frontpanel/qvantelconnectionpage.h"
@@ -8,6 +8,7 @@
 #include "settings/settingsids.h"
 #include "tests/support/demoarea.h"
 #include "tests/support/demounit.h"
+#include "tests/support/logcounter.h"
 #include "widgets/qvantelmenuentries.h"
 #include "widgets/qvantelmenuentry.h"
 #include "widgets/qvantelmenuheader.h"
@@ -52,9 +53,6 @@ private slots:
 private:
     // Logs in as Administrator on the demo Book and opens the menu's Book; null when it fails.
     QVantelSettingsPage *openBook();
-    // Logs in as Administrator on the whole demo unit, with no set-up pass or keep-alive between
-    // the menu's own requests; the settings menu, null when it fails.
-    QVantelSettingsPage *logInToTheDemo();
 
     WindowFixture f;
 };
@@ -181,16 +179,8 @@ void TestSettingsMenu::everyEntryReadsItsPage_data()
 
 namespace {
 
-// Counts the reads the client left unsent because their task had ended.
-int g_unsentReads = 0;
-QtMessageHandler g_nextHandler = nullptr;
-
-void countUnsentReads(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (text.contains(QLatin1String("not sent, its task has ended")))
-        ++g_unsentReads;
-    g_nextHandler(type, context, text);
-}
+// What the client logs of a read it left unsent because its task had ended.
+const QLatin1String kUnsentRead("not sent, its task has ended");
 
 // What a page shows: each row's title and value.
 QStringList rowsOf(const QVantelMenuItems *page)
@@ -210,14 +200,12 @@ void TestSettingsMenu::everyEntryReadsItsPage()
 {
     QFETCH(int, route);
     QFETCH(QString, leave);
-    QVantelSettingsPage *menu = logInToTheDemo();
+    QVantelSettingsPage *menu = logInToTheDemo(f);
     QVERIFY(menu);
     // The page the last section opens is the Status page's.
     menu->showEntry(kPageStatus, -1);
 
-    g_unsentReads = 0;
-    g_nextHandler = qInstallMessageHandler(countUnsentReads);
-    const auto restore = qScopeGuard([] { qInstallMessageHandler(g_nextHandler); });
+    const LogLineCounter unsentReads(kUnsentRead);
     QStringList shown[2];
     for (QStringList &rows : shown) {
         f.window->pageActivated(QVantel::Page(route));
@@ -233,22 +221,9 @@ void TestSettingsMenu::everyEntryReadsItsPage()
         }
         QVERIFY(!menu->isVisible());
     }
-    QCOMPARE(g_unsentReads, 0);
+    QCOMPARE(unsentReads.count(), 0);
     QVERIFY(!shown[0].isEmpty());
     QCOMPARE(shown[1], shown[0]);
-}
-
-QVantelSettingsPage *TestSettingsMenu::logInToTheDemo()
-{
-    if (!f.start())
-        return nullptr;
-    installDemoUnit(*f.fake);
-    f.pressLogin(2);
-    if (!f.answerKeyboard(QStringLiteral("admin"))
-        || !QTest::qWaitFor([this] { return f.window->currentPage() == QVantel::MainPage; }, 5000))
-        return nullptr;
-    f.window->setTiming({10, 600000, 600000});
-    return qobject_cast<QVantelSettingsPage *>(f.window->settingsPage());
 }
 
 QVantelSettingsPage *TestSettingsMenu::openBook()
@@ -374,7 +349,7 @@ void TestSettingsMenu::leavingTheProfileListEndsItsOpens()
 // is given up after the answer in flight, the menu is not shown, and the tapped page opens.
 void TestSettingsMenu::pageButtonTappedWhileAnEntryIsReadOpens()
 {
-    QVantelSettingsPage *menu = logInToTheDemo();
+    QVantelSettingsPage *menu = logInToTheDemo(f);
     QVERIFY(menu);
     QWidget *settingsButton = f.window->mainPage()->settingsButton();
 
@@ -409,13 +384,11 @@ void TestSettingsMenu::pageButtonTappedWhileAnEntryIsReadOpens()
 // build reads nothing more, and the menu never covers the page the operator went to.
 void TestSettingsMenu::pageKeyDuringAnEntrysBuildShowsItsPage()
 {
-    QVantelSettingsPage *menu = logInToTheDemo();
+    QVantelSettingsPage *menu = logInToTheDemo(f);
     QVERIFY(menu);
     f.fake->setReplyDelay(50);
     f.fake->clearLog();
-    g_unsentReads = 0;
-    g_nextHandler = qInstallMessageHandler(countUnsentReads);
-    const auto restore = qScopeGuard([] { qInstallMessageHandler(g_nextHandler); });
+    const LogLineCounter unsentReads(kUnsentRead);
     QVantelWindow *window = f.window.get();
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(f.fake.get(), &FakeQuorix::requestReceived, this, [window, connection] {
@@ -432,7 +405,7 @@ void TestSettingsMenu::pageKeyDuringAnEntrysBuildShowsItsPage()
     QCOMPARE(f.window->previousPage(), int(QVantel::MainPage));
     QVERIFY(!menu->isVisible());
     QVERIFY(!menu->message());
-    QVERIFY(g_unsentReads > 0);
+    QVERIFY(unsentReads.count() > 0);
     // Only the read in flight when the key came was sent.
     const auto statusRead = [](const FakeRequest &request) {
         return request.isGetOf(QStringLiteral("serialno"))
@@ -464,7 +437,7 @@ void TestSettingsMenu::twoPageButtonsTappedInOneWait_data()
 void TestSettingsMenu::twoPageButtonsTappedInOneWait()
 {
     QFETCH(QString, from);
-    QVantelSettingsPage *menu = logInToTheDemo();
+    QVantelSettingsPage *menu = logInToTheDemo(f);
     QVERIFY(menu);
     QWidget *first = nullptr;
     QWidget *second = nullptr;
@@ -517,9 +490,7 @@ void TestSettingsMenu::twoPageButtonsTappedInOneWait()
 
     f.fake->setReplyDelay(100);
     f.fake->clearLog();
-    g_unsentReads = 0;
-    g_nextHandler = qInstallMessageHandler(countUnsentReads);
-    const auto restore = qScopeGuard([] { qInstallMessageHandler(g_nextHandler); });
+    const LogLineCounter unsentReads(kUnsentRead);
     QWidget *window = f.window->window();
     const auto tap = [window](QWidget *control) {
         QTest::mouseClick(window->windowHandle(),
@@ -545,7 +516,7 @@ void TestSettingsMenu::twoPageButtonsTappedInOneWait()
         QCOMPARE(menu->currentEntry, int(kPageNetwork));
     } else if (from == QLatin1String("connection")) {
         // The Network build was begun and ended: some of its reads went unsent.
-        QTRY_VERIFY(g_unsentReads > 0);
+        QTRY_VERIFY(unsentReads.count() > 0);
         QTRY_COMPARE(f.window->currentPage(), int(QVantel::MainPage));
     } else if (from == QLatin1String("lan2")) {
         // The progress popup goes by itself, a second after it came; the section opens after it.
@@ -565,7 +536,7 @@ void TestSettingsMenu::twoPageButtonsTappedInOneWait()
     const QList<FakeRequest> requests = f.fake->requests();
     if (from == QLatin1String("lan2")) {
         // The write was sent and accepted before the section opened: nothing of it was cut.
-        QCOMPARE(g_unsentReads, 0);
+        QCOMPARE(unsentReads.count(), 0);
         const auto isWrite = [](const FakeRequest &request) {
             return request.network() == QLatin1String("eth.1")
                    && request.isSetOf(QStringLiteral("gateway"));
@@ -578,7 +549,7 @@ void TestSettingsMenu::twoPageButtonsTappedInOneWait()
     }
     if (from == QLatin1String("apply")) {
         // The Apply read the unit's settings and wrote the change; nothing of it was cut.
-        QCOMPARE(g_unsentReads, 0);
+        QCOMPARE(unsentReads.count(), 0);
         bool written = false;
         for (const FakeRequest &request : requests)
             written = written || request.isSetOf(QStringLiteral("remote_access"));
@@ -586,7 +557,7 @@ void TestSettingsMenu::twoPageButtonsTappedInOneWait()
         return;
     }
     // The first tap was carried out: its page's build began, and ended before its next read.
-    QVERIFY(g_unsentReads > 0);
+    QVERIFY(unsentReads.count() > 0);
     // At most the read in flight when the second tap was judged was made for the first page:
     // the rest of what was sent is the second page's.
     const auto firstPageRead = [&from](const FakeRequest &request) {
@@ -611,7 +582,7 @@ void TestSettingsMenu::noticeOfAnEntryStandsOnThePanel()
 {
     qputenv("FAKE_QUORIX_FAIL_READ", "serialno");
     const auto unset = qScopeGuard([] { qunsetenv("FAKE_QUORIX_FAIL_READ"); });
-    QVantelSettingsPage *menu = logInToTheDemo();
+    QVantelSettingsPage *menu = logInToTheDemo(f);
     QVERIFY(menu);
 
     f.window->pageActivated(QVantel::SettingsStatus);
@@ -638,7 +609,7 @@ void TestSettingsMenu::noticeOfAnEntryStandsOnThePanel()
 // the Apply is over, in the order it came: it never changes what the Apply writes.
 void TestSettingsMenu::unitEventsWaitForTheMenusStep()
 {
-    QVantelSettingsPage *menu = logInToTheDemo();
+    QVantelSettingsPage *menu = logInToTheDemo(f);
     QVERIFY(menu);
     f.window->pageActivated(QVantel::SettingsNetwork);
     // LAN2, addressed by hand.

@@ -1,17 +1,17 @@
-#include "tests/frontpanel/windowfixture.h"
+#include "tests/settings/demowindow.h"
 
 #include "link/logtext.h"
 #include "model/comdevice.h"
 #include "model/heldmessagequeue.h"
 #include "settings/settingsids.h"
 #include "tests/support/demounit.h"
+#include "tests/support/logcounter.h"
 #include "widgets/qvantelmenuentries.h"
 #include "widgets/qvantelmenuentry.h"
 #include "widgets/qvantelmenuitem.h"
 #include "widgets/qvantelmenuitems.h"
 
 #include <QLabel>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -21,18 +21,6 @@
 namespace {
 
 const QString kGeneral = QStringLiteral("general");
-
-// How often a message the test is interested in was logged.
-int g_droppedWarnings = 0;
-QtMessageHandler g_nextHandler = nullptr;
-
-void countDropWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtWarningMsg && text.contains(QLatin1String("the oldest are dropped")))
-        ++g_droppedWarnings;
-    if (g_nextHandler)
-        g_nextHandler(type, context, text);
-}
 
 } // namespace
 
@@ -65,17 +53,11 @@ private:
 
 QVantelSettingsPage *TestUnitNews::openStatus()
 {
-    if (!f.start())
+    QVantelSettingsPage *menu = logInToTheDemo(f);
+    if (!menu)
         return nullptr;
-    installDemoUnit(*f.fake);
-    f.pressLogin(2);
-    if (!f.answerKeyboard(QStringLiteral("admin"))
-        || !QTest::qWaitFor([this] { return f.window->currentPage() == QVantel::MainPage; }, 5000))
-        return nullptr;
-    f.window->setTiming({10, 600000, 600000});
     f.window->pageActivated(QVantel::SettingsStatus);
-    auto *menu = qobject_cast<QVantelSettingsPage *>(f.window->settingsPage());
-    if (!menu || !menu->currentPage() || menu->currentPage()->id() != kPageStatus)
+    if (!menu->currentPage() || menu->currentPage()->id() != kPageStatus)
         return nullptr;
     return menu;
 }
@@ -206,9 +188,7 @@ void TestUnitNews::heldMessagesStayBounded()
     QVERIFY(menu);
     f.window->pageActivated(QVantel::MainPage);
     QTRY_VERIFY(comClient()->isReady());
-    g_droppedWarnings = 0;
-    g_nextHandler = qInstallMessageHandler(countDropWarnings);
-    const auto restore = qScopeGuard([] { qInstallMessageHandler(g_nextHandler); });
+    const LogLineCounter droppedWarnings(QStringLiteral("the oldest are dropped"));
 
     const int count = HeldMessageQueue::kCountLimit + 500;
     int mostHeld = 0;
@@ -241,7 +221,7 @@ void TestUnitNews::heldMessagesStayBounded()
     f.fake->setReplyDelay(0);
 
     QCOMPARE(mostHeld, HeldMessageQueue::kCountLimit);
-    QCOMPARE(g_droppedWarnings, 1);
+    QCOMPARE(droppedWarnings.count(), 1);
     // What the dropped reports concerned is read afresh: the device's state.
     QVERIFY(f.fake->waitForRequest(
         [](const FakeRequest &r) { return r.isListOf(QStringLiteral("network")); }, 5000));

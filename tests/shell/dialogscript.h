@@ -1,8 +1,11 @@
 #pragma once
 
+#include "shell/connectdevicedialog.h"
 #include "shell/dialogrunner.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -30,6 +33,20 @@ public:
     void thenButton(QMessageBox::StandardButton button)
     {
         then([button](QDialog &) { return int(button); });
+    }
+
+    // Answers the Connect dialog: the loopback address and port, over TCP.
+    void thenConnectTo(quint16 port)
+    {
+        then([port](QDialog &dialog) {
+            auto *form = qobject_cast<ConnectDeviceDialog *>(&dialog);
+            if (!form)
+                return int(QDialog::Rejected);
+            form->addressEdit()->setText(QStringLiteral("127.0.0.1"));
+            form->portEdit()->setText(QString::number(port));
+            form->tcpCheckBox()->setChecked(true);
+            return int(QDialog::Accepted);
+        });
     }
 
     QStringList titles() const { return m_titles; }

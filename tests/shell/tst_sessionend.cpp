@@ -8,7 +8,6 @@
 #include "model/comdevice.h"
 #include "shell/applicationdirectory.h"
 #include "shell/configuration.h"
-#include "shell/connectdevicedialog.h"
 #include "shell/quorix.h"
 #include "tests/support/fakequorix.h"
 #include "widgets/qvantelbutton.h"
@@ -17,11 +16,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -104,16 +101,7 @@ bool TestSessionEnd::openAndConnect()
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         return false;
     DialogScript script;
-    const quint16 port = m_fake->port();
-    script.then([port](QDialog &dialog) {
-        auto *form = qobject_cast<ConnectDeviceDialog *>(&dialog);
-        if (!form)
-            return int(QDialog::Rejected);
-        form->addressEdit()->setText(QStringLiteral("127.0.0.1"));
-        form->portEdit()->setText(QString::number(port));
-        form->tcpCheckBox()->setChecked(true);
-        return int(QDialog::Accepted);
-    });
+    script.thenConnectTo(m_fake->port());
     m_window->findChild<QAction *>(QStringLiteral("connectAction"))->trigger();
     return QTest::qWaitFor([] { return comClient()->state() == RpcConnection::Connected; }, 10000);
 }

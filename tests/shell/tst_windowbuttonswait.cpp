@@ -13,19 +13,16 @@
 #include "settings/settingsids.h"
 #include "shell/applicationdirectory.h"
 #include "shell/configuration.h"
-#include "shell/connectdevicedialog.h"
 #include "shell/quorix.h"
 #include "tests/support/demounit.h"
 #include "tests/support/fakequorix.h"
+#include "tests/support/logcounter.h"
 #include "widgets/qvantelbutton.h"
 #include "widgets/qvantelmenuwidget.h"
 #include "widgets/qvantelvirtual.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,16 +30,8 @@
 
 namespace {
 
-// Counts the reads the client left unsent because their task had ended.
-int g_unsentReads = 0;
-QtMessageHandler g_nextHandler = nullptr;
-
-void countUnsentReads(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (text.contains(QLatin1String("not sent, its task has ended")))
-        ++g_unsentReads;
-    g_nextHandler(type, context, text);
-}
+// What the client logs of a read it left unsent because its task had ended.
+const QLatin1String kUnsentRead("not sent, its task has ended");
 
 // The reads of the Network section's page and of the Status page.
 bool isSectionRead(const FakeRequest &request)
@@ -105,16 +94,7 @@ bool TestWindowButtonsWait::openAndLogIn()
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         return false;
     DialogScript script;
-    const quint16 port = m_fake->port();
-    script.then([port](QDialog &dialog) {
-        auto *form = qobject_cast<ConnectDeviceDialog *>(&dialog);
-        if (!form)
-            return int(QDialog::Rejected);
-        form->addressEdit()->setText(QStringLiteral("127.0.0.1"));
-        form->portEdit()->setText(QString::number(port));
-        form->tcpCheckBox()->setChecked(true);
-        return int(QDialog::Accepted);
-    });
+    script.thenConnectTo(m_fake->port());
     m_window->findChild<QAction *>(QStringLiteral("connectAction"))->trigger();
     if (!QTest::qWaitFor([] { return comClient()->state() == RpcConnection::Connected; }, 10000))
         return false;
@@ -182,9 +162,7 @@ void TestWindowButtonsWait::barButtonHeldBehindAPageButton()
 
     m_fake->setReplyDelay(200);
     m_fake->clearLog();
-    g_unsentReads = 0;
-    g_nextHandler = qInstallMessageHandler(countUnsentReads);
-    const auto restore = qScopeGuard([] { qInstallMessageHandler(g_nextHandler); });
+    const LogLineCounter unsentReads(kUnsentRead);
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(m_fake.get(), &FakeQuorix::requestReceived, this, [&, connection] {
         disconnect(*connection);
@@ -209,7 +187,7 @@ void TestWindowButtonsWait::barButtonHeldBehindAPageButton()
         sectionReads += isSectionRead(requests.at(i)) ? 1 : 0;
     if (leaves) {
         // The build began and ended before its first read: nothing of that page was asked for.
-        QVERIFY(g_unsentReads > 0);
+        QVERIFY(unsentReads.count() > 0);
         QCOMPARE(sectionReads, 0);
         QVERIFY(!panel->settingsPage()->isVisible());
         // Back to the main page, where the operator came from.
@@ -217,7 +195,7 @@ void TestWindowButtonsWait::barButtonHeldBehindAPageButton()
         QTRY_COMPARE(panel->currentPage(), int(QVantel::MainPage));
         return;
     }
-    QCOMPARE(g_unsentReads, 0);
+    QCOMPARE(unsentReads.count(), 0);
     QVERIFY(sectionReads > 0);
     auto *keyboard = m_window->findChild<QVantelVirtual *>(QStringLiteral("messageKeyboard"));
     QVERIFY(keyboard && keyboard->isVisible());
