@@ -5,6 +5,7 @@
 #include "link/protocolkeys.h"
 
 #include <algorithm>
+#include <set>
 
 TComController::TComController(ksm::CCom *com, int type)
     : m_request(com)
@@ -56,7 +57,13 @@ bool TComController::isOlderThanTaken(const std::string &key) const
 
 const ksm::CMsg &TComController::newerThanTaken(const ksm::CMsg &msg, ksm::CMsg &spare) const
 {
-    const auto older = [this](const auto &entry) { return isOlderThanTaken(entry.first); };
+    // What a message is addressed by tells nothing of a setting: it stays, whatever an answer
+    // gave of the same keys.
+    static const std::set<std::string> addressing
+        = {kKeyTarget, kKeyNetwork, kKeyId, kKeyEventType, kKeyInfoType, kKeyInfoSource};
+    const auto older = [this](const auto &entry) {
+        return isOlderThanTaken(entry.first) && addressing.count(entry.first) == 0;
+    };
     const ksm::CMsg::ParamMap &params = msg.params();
     if (m_takenAt.empty() || std::none_of(params.begin(), params.end(), older))
         return msg;

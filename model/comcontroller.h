@@ -140,7 +140,8 @@ protected:
     TComRequest m_request;
 
 private:
-    // msg, or a copy in spare without the keys older than taken (noteTaken()).
+    // msg, or a copy in spare without the keys older than taken (noteTaken()); the keys that
+    // address the message (target, network, id, its type and source) always stay.
     const ksm::CMsg &newerThanTaken(const ksm::CMsg &msg, ksm::CMsg &spare) const;
 
     const int m_type;

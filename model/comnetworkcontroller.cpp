@@ -241,8 +241,10 @@ bool TComNetworkController::readKeys(const std::vector<std::string> &keys)
         return false;
     // The answer is as new as the unit's values get: news of these keys that came before it is
     // older and is not applied over them.
-    for (const auto &entry : values)
-        noteTaken(entry.first);
+    for (const std::string &key : keys) {
+        if (values.count(key) != 0)
+            noteTaken(key);
+    }
     applyValues(values);
     for (const auto &entry : failed) {
         if (const KeyRow *row = keyTable().find(entry.first))

@@ -618,6 +618,15 @@ void tst_ComEthernetController::newsOlderThanATakenWrite()
     QVERIFY(unitSends(QStringLiteral("10.0.0.93"), QStringLiteral("10.0.0.60")));
     QVERIFY(handle(6));
     QCOMPARE(eth.gateway(), std::string("10.0.0.93"));
+
+    // The keys that address a message are never news of a setting, even where an answer that
+    // came after it gave them too (a unit may echo them).
+    QVERIFY(unitSends(QStringLiteral("10.0.0.92"), QStringLiteral("10.0.0.61")));
+    QVERIFY(eth.read({"dns2"}));
+    eth.noteTaken("network");
+    QVERIFY(handle(7));
+    QCOMPARE(eth.gateway(), std::string("10.0.0.92"));
+    QCOMPARE(eth.dns1(), std::string("10.0.0.61"));
 }
 
 void tst_ComEthernetController::resetSignalsOnlyState()
