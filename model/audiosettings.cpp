@@ -7,7 +7,9 @@
 #include "link/valueconversions.h"
 #include "model/firmwareversion.h"
 #include "model/modelkeys.h"
+#include "model/writereport.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -38,7 +40,9 @@ bool powerFromText(const std::string &text)
 
 TAudioSettings::TAudioSettings(ksm::CCom *com)
     : TComController(com, GeneralController)
-{}
+{
+    m_clock.start();
+}
 
 TAudioSettings::~TAudioSettings() = default;
 
@@ -65,6 +69,69 @@ const std::string &TAudioSettings::paramKey(int param)
     return *keys[std::size_t(param)];
 }
 
+int TAudioSettings::paramOfKey(const std::string &key)
+{
+    for (int param = 0; param < int(kParamCount); ++param) {
+        if (paramKey(param) == key)
+            return param;
+    }
+    return -1;
+}
+
+bool TAudioSettings::isKnown(int param) const
+{
+    return param >= 0 && param < int(kParamCount) && m_known.test(std::size_t(param));
+}
+
+bool TAudioSettings::isMissing(int param) const
+{
+    if (param < 0 || param >= int(kParamCount) || !(state() == StateReady || m_readFailed))
+        return false;
+    return !isKnown(param) && gateOpen(CtlrParam(param));
+}
+
+void TAudioSettings::setKnown(CtlrParam param, bool known)
+{
+    if (m_known.test(std::size_t(param)) == known)
+        return;
+    m_known.set(std::size_t(param), known);
+    Q_EMIT paramKnownChanged(param);
+}
+
+bool TAudioSettings::readMissing(const std::vector<CtlrParam> &params)
+{
+    const auto noneMissing = [this, &params] {
+        return std::none_of(
+            params.begin(), params.end(), [this](CtlrParam param) { return isMissing(param); });
+    };
+    // Without a start nothing of a read would be known: the next start reads everything.
+    if (state() != StateReady)
+        return noneMissing();
+    std::vector<std::string> keys;
+    const qint64 now = m_clock.elapsed();
+    for (const CtlrParam param : params) {
+        const std::string &key = paramKey(param);
+        if (!isMissing(param) || std::find(keys.begin(), keys.end(), key) != keys.end())
+            continue;
+        const auto leftOut = m_leftOutAt.find(key);
+        if (leftOut != m_leftOutAt.end() && now - leftOut->second < kRereadIntervalMs)
+            continue;
+        keys.push_back(key);
+    }
+    if (keys.empty())
+        return noneMissing();
+    read(keys);
+    // A read the busy client never sent holds nothing back: it is asked again the next time.
+    if (m_request.lastCallResult() != -1) {
+        const qint64 answered = m_clock.elapsed();
+        for (const std::string &key : keys) {
+            if (isMissing(paramOfKey(key)))
+                m_leftOutAt[key] = answered;
+        }
+    }
+    return noneMissing();
+}
+
 bool TAudioSettings::gateOpen(CtlrParam param)
 {
     switch (param) {
@@ -83,15 +150,26 @@ bool TAudioSettings::writeValue(CtlrParam param, const std::string &text, Wire w
 {
     if (!gateOpen(param))
         return true; // older firmware does not know the key: keep the value locally
-    if (wire == Wire::Decimal)
-        return sendParam(paramKey(param), number);
-    return sendTextParam(paramKey(param), text);
+    const std::string &key = paramKey(param);
+    const WriteWatch watch;
+    const bool taken = wire == Wire::Decimal ? sendParam(key, number) : sendTextParam(key, text);
+    // No answer in time and no read-back: the unit may hold the old value or the new one.
+    if (!taken && watch.report().unknown.count(key) != 0)
+        setKnown(param, false);
+    return taken;
 }
 
 bool TAudioSettings::setIntValue(int &field, int value, bool send, CtlrParam param, Wire wire)
 {
-    if (value == field)
+    // Never written over a value nobody has read, the unchanged one included: the unit may hold
+    // anything there. What comes from the unit marks the parameter known.
+    if (send && isMissing(param))
+        return false;
+    if (value == field) {
+        if (!send)
+            setKnown(param, true);
         return true;
+    }
     if (send) {
         std::string text;
         if (wire == Wire::Source)
@@ -100,20 +178,27 @@ bool TAudioSettings::setIntValue(int &field, int value, bool send, CtlrParam par
             return false;
     }
     field = value;
+    setKnown(param, true);
     Q_EMIT controllerParamChanged(this, param);
     return true;
 }
 
 bool TAudioSettings::setBoolValue(bool &field, bool value, bool send, CtlrParam param, Wire wire)
 {
-    if (value == field)
+    if (send && isMissing(param))
+        return false;
+    if (value == field) {
+        if (!send)
+            setKnown(param, true);
         return true;
+    }
     if (send) {
         const char *word = value ? (wire == Wire::Power ? kPhantomOn : kOn) : kOff;
         if (!writeValue(param, word, wire, 0))
             return false;
     }
     field = value;
+    setKnown(param, true);
     Q_EMIT controllerParamChanged(this, param);
     return true;
 }
@@ -237,11 +322,17 @@ bool TAudioSettings::setInputSource(int value, bool send)
 
 bool TAudioSettings::setWaveFile(const std::string &value, bool send)
 {
-    if (value == m_waveFile)
+    if (send && isMissing(WaveFile))
+        return false;
+    if (value == m_waveFile) {
+        if (!send)
+            setKnown(WaveFile, true);
         return true;
+    }
     if (send && !writeValue(WaveFile, value, Wire::Text, 0))
         return false;
     m_waveFile = value;
+    setKnown(WaveFile, true);
     Q_EMIT controllerParamChanged(this, WaveFile);
     return true;
 }
@@ -268,12 +359,18 @@ bool TAudioSettings::setDrcThresholdCmp(int value, bool send)
 
 bool TAudioSettings::setDrcRatioCmp(float value, bool send)
 {
+    if (send && isMissing(DrcRatioCmp))
+        return false;
     // Exact comparison on purpose: any other value is a change the device should see.
-    if (value == m_drcRatioCmp)
+    if (value == m_drcRatioCmp) {
+        if (!send)
+            setKnown(DrcRatioCmp, true);
         return true;
+    }
     if (send && !writeValue(DrcRatioCmp, floatToString(value), Wire::Ratio, 0))
         return false;
     m_drcRatioCmp = value;
+    setKnown(DrcRatioCmp, true);
     Q_EMIT controllerParamChanged(this, DrcRatioCmp);
     return true;
 }
@@ -540,8 +637,16 @@ bool TAudioSettings::setAudioProfile(const std::string &text)
 
 bool TAudioSettings::start(bool readNow)
 {
-    if (!startReading([this, readNow] { return !readNow || readAll(); }))
+    if (!startReading([this, readNow] { return !readNow || readAll(); })) {
+        // The session goes on without the audio settings (the window tries again): every one of
+        // them is missing until a start reads them.
+        if (!m_readFailed) {
+            m_readFailed = true;
+            Q_EMIT readFailed();
+        }
         return false;
+    }
+    m_readFailed = false;
     m_request.subscribe(kEventAudioChangeset);
     return true;
 }
@@ -586,6 +691,9 @@ void TAudioSettings::reset()
     setDrcThresholdCmp(-3, false);
     setDrcRatioCmp(2.0F, false);
     setDrcAttack(0, false);
+    m_known.reset();
+    m_readFailed = false;
+    m_leftOutAt.clear();
     blockSignals(wasBlocked);
     TComController::reset();
 }
@@ -629,7 +737,17 @@ bool TAudioSettings::read(const std::vector<std::string> &keys)
         return false;
     std::map<std::string, std::string> values;
     std::map<std::string, std::string> failed;
-    if (readParams(keys, values, failed) > 0 && !values.empty())
+    const int got = readParams(keys, values, failed);
+    if (got >= 0) {
+        // What the unit answered without is no longer known: neither an earlier read's value nor
+        // a start value is its own.
+        for (const std::string &key : keys) {
+            const int param = paramOfKey(key);
+            if (param >= 0 && values.count(key) == 0)
+                setKnown(CtlrParam(param), false);
+        }
+    }
+    if (got > 0 && !values.empty())
         return applyParams(values);
     return false;
 }

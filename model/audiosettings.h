@@ -2,8 +2,10 @@
 
 #include "model/comcontroller.h"
 
+#include <QElapsedTimer>
 #include <QtGlobal>
 
+#include <bitset>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +27,16 @@
 //
 // auxiliary_board (read only, true for "yes") and audio_profile carry no parameter number and
 // emit no signal.
+//
+// Known parameters: the controller keeps, per parameter, whether its value is the unit's (it came
+// in a read or a change report, or the unit took its write) since construction or the last
+// reset. A read that the unit answers without a key it was asked for forgets it, and so does a
+// write that left the value unknown (no answer in time and no read-back). While the settings are
+// in use (ready, or their read at start failed) a parameter that is not known is missing: the
+// pages show it unread and lock it, and its setter writes nothing and returns false, so that no
+// start value and no earlier read's value is ever written over a setting nobody has read.
+// Parameters the firmware has no key for are kept locally and never sent (see the gates above),
+// so they are never missing.
 //
 // start() reads everything with signals blocked and then announces only controllerStateChanged
 // (StateReady); reset() restores the defaults with signals blocked (auxiliary_board stays) and
@@ -87,6 +99,23 @@ public:
 
     // The device key of a parameter number; an empty text for a number outside 0 to 34.
     [[nodiscard]] static const std::string &paramKey(int param);
+    // The parameter number of a device key; -1 for a key that is none.
+    [[nodiscard]] static int paramOfKey(const std::string &key);
+
+    // Whether the parameter's value is the unit's; see the class comment. False for a number
+    // outside 0 to 34.
+    [[nodiscard]] bool isKnown(int param) const;
+    // Whether the parameter is missing: in use (ready, or the read at start failed), not known,
+    // and a key the firmware has. Its value is not to be shown as the unit's nor written.
+    [[nodiscard]] bool isMissing(int param) const;
+    // Whether the last start failed to read the settings (until a start reads them or a reset).
+    [[nodiscard]] bool readHasFailed() const { return m_readFailed; }
+    // Asks the unit again for those of params that are missing, once the settings are ready; a
+    // key the unit left out of such a read is not asked for again within kRereadIntervalMs (several
+    // pages ask for the same values, and a unit that leaves one out does so again). True when
+    // none of params is missing afterwards.
+    bool readMissing(const std::vector<CtlrParam> &params);
+    static constexpr qint64 kRereadIntervalMs = 5000;
 
     [[nodiscard]] bool auxiliaryBoard() const { return m_auxiliaryBoard; }
     [[nodiscard]] const std::string &audioProfile() const { return m_audioProfile; }
@@ -209,17 +238,19 @@ public:
     bool setAudioProfile(const std::string &text);
 
     // Brings the controller up after login: resets a known state, then (with readNow) reads
-    // every key with signals blocked; a failed read returns false and leaves the state as it
-    // was. Then StateReady and the INFO "audio_changeset" subscription; true.
+    // every key with signals blocked; a failed read returns false, leaves the state as it was
+    // and marks the read failed (readFailed(), once). Then StateReady and the INFO
+    // "audio_changeset" subscription; true.
     bool start(bool readNow);
 
     // Restores the defaults without sending or signalling (auxiliary_board keeps its value),
-    // ends the INFO subscription, then TComController::reset().
+    // forgets which parameters are known and a failed read, ends the INFO subscription, then
+    // TComController::reset().
     void reset() override;
     // The 26 keys every firmware knows, plus those of newer firmware (at most 37); read().
     bool readAll() override;
     // Gets the keys and applies what arrived; false for an empty list, a failed request, or
-    // when nothing arrived. Keys the device does not report keep their values.
+    // when nothing arrived. Keys the device answered without keep their values, no longer known.
     bool read(const std::vector<std::string> &keys) override;
     // Not supported: sends nothing, false.
     bool write(const std::vector<std::string> &keys) override;
@@ -230,11 +261,16 @@ public:
     int readParams(const std::vector<std::string> &keys,
                    std::map<std::string, std::string> &values,
                    std::map<std::string, std::string> &failed);
-    // Feeds every known key of values through its from-text setter; unknown keys are skipped.
+    // Feeds every known key of values through its from-text setter, which marks it known;
+    // unknown keys are skipped.
     bool applyParams(const std::map<std::string, std::string> &values);
 
 Q_SIGNALS:
     void controllerParamChanged(TComController *controller, TAudioSettings::CtlrParam param);
+    // The parameter became known or unknown (isKnown()), whether or not its value changed.
+    void paramKnownChanged(TAudioSettings::CtlrParam param);
+    // The read at start failed: every parameter is missing until a start reads them.
+    void readFailed();
 
 protected:
     // Consumes INFO "audio_changeset" and applies its parameters; false for any other message.
@@ -245,10 +281,18 @@ private:
     enum class Wire { Decimal, Switch, Power, Source, Text, Ratio };
 
     bool writeValue(CtlrParam param, const std::string &text, Wire wire, int number);
+    void setKnown(CtlrParam param, bool known);
     bool setIntValue(int &field, int value, bool send, CtlrParam param, Wire wire = Wire::Decimal);
     bool
     setBoolValue(bool &field, bool value, bool send, CtlrParam param, Wire wire = Wire::Switch);
     static bool gateOpen(CtlrParam param);
+
+    static constexpr std::size_t kParamCount = 35;
+    std::bitset<kParamCount> m_known;
+    bool m_readFailed = false;
+    // When a read of readMissing() last came back without each key, on m_clock.
+    QElapsedTimer m_clock;
+    std::map<std::string, qint64> m_leftOutAt;
 
     bool m_auxiliaryBoard = false;
     std::string m_audioProfile;

@@ -88,7 +88,7 @@ MatrixRowLock *makeInputRowLock(QWidget *page)
             parts << QWidget::tr("its settings of %1").arg(MatrixRowLock::listText(names));
         if (masterGains)
             parts << QWidget::tr("its master gains");
-        return QWidget::tr("The unit did not send %1.").arg(MatrixRowLock::listText(parts));
+        return parts;
     });
 }
 

@@ -1,6 +1,8 @@
 #include "pages/matrixrowlock.h"
 
+#include "model/comdevice.h"
 #include "widgets/qvantelimage.h"
+#include "widgets/qvantellocalize.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -65,6 +67,10 @@ MatrixRowLock::MatrixRowLock(QWidget *page, QLabel *notice, Describe describe)
     connect(matrix, &TComController::controllerStateChanged, this, &MatrixRowLock::refresh);
     connect(matrix, &TMatrixSettings::rowReceived, this, &MatrixRowLock::refresh);
     connect(matrix, &TMatrixSettings::readFailed, this, &MatrixRowLock::refresh);
+    TAudioSettings *audio = audioSettings();
+    connect(audio, &TComController::controllerStateChanged, this, &MatrixRowLock::refresh);
+    connect(audio, &TAudioSettings::paramKnownChanged, this, &MatrixRowLock::refresh);
+    connect(audio, &TAudioSettings::readFailed, this, &MatrixRowLock::refresh);
 }
 
 MatrixRowLock::~MatrixRowLock() = default;
@@ -94,11 +100,74 @@ QString MatrixRowLock::listText(const QStringList &parts)
         .arg(parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")), parts.last());
 }
 
-void MatrixRowLock::addControl(QWidget *control, std::vector<RowId> rows)
+QString MatrixRowLock::audioValueText(AudioParam param)
 {
-    if (!control || find(control))
+    const auto input = [](int index) { return QVantelLocalize::inputName(index); };
+    const QString aoip
+        = TComDevice::hasOption(TComDevice::OptionRavenna2) ? tr("DANTE") : tr("RAVENNA");
+    switch (param) {
+    case TAudioSettings::Input1Gain:
+        return tr("its %1 gain").arg(input(0));
+    case TAudioSettings::Input2Gain:
+        return tr("its %1 gain").arg(input(1));
+    case TAudioSettings::Input3Gain:
+        return tr("its %1 gain").arg(input(2));
+    case TAudioSettings::Input4Gain:
+        return tr("its %1 gain").arg(input(3));
+    case TAudioSettings::Input3Level:
+    case TAudioSettings::Input4Level:
+        return tr("its %1 line level").arg(input(param == TAudioSettings::Input3Level ? 2 : 3));
+    case TAudioSettings::Input1Power:
+    case TAudioSettings::Input2Power:
+    case TAudioSettings::Input3Power:
+        return tr("its %1 phantom power").arg(input((param - TAudioSettings::Input1Power) / 3));
+    case TAudioSettings::Input1Limiter:
+    case TAudioSettings::Input2Limiter:
+        return tr("its %1 limiter").arg(input((param - TAudioSettings::Input1Limiter) / 3));
+    case TAudioSettings::Input3Limiter:
+    case TAudioSettings::Input4Limiter:
+        return tr("its %1 limiter").arg(input(param == TAudioSettings::Input3Limiter ? 2 : 3));
+    case TAudioSettings::Input3Filter:
+    case TAudioSettings::Input4Filter:
+        return tr("its %1 filter").arg(input(param == TAudioSettings::Input3Filter ? 2 : 3));
+    case TAudioSettings::Input3Pad:
+    case TAudioSettings::Input4Pad:
+        return tr("its %1 mic/line setting").arg(input(param == TAudioSettings::Input3Pad ? 2 : 3));
+    case TAudioSettings::Input2Pair:
+        return tr("its INPUT 1/2 pair");
+    case TAudioSettings::Input4Pair:
+        return tr("its INPUT 3/4 pair");
+    case TAudioSettings::AuxPair:
+        return tr("its AUX 1/2 pair");
+    case TAudioSettings::AesPair:
+        return tr("its AES 1/2 pair");
+    case TAudioSettings::RavInPair:
+    case TAudioSettings::RavOuPair:
+        return tr("its %1 1/2 pair").arg(aoip);
+    case TAudioSettings::LineOutputLevel:
+        return tr("its LINE 1 level");
+    case TAudioSettings::LineOutput2Level:
+        return tr("its LINE 2 level");
+    case TAudioSettings::LinePair:
+        return tr("its LINE 1/2 pair");
+    default:
+        return tr("its %1 setting").arg(QString::fromStdString(TAudioSettings::paramKey(param)));
+    }
+}
+
+void MatrixRowLock::addControl(QWidget *control,
+                               std::vector<RowId> rows,
+                               std::vector<AudioParam> params)
+{
+    if (!control)
         return;
-    m_controls.push_back(Control{control, std::move(rows), nullptr});
+    if (Control *known = find(control)) {
+        known->rows.insert(known->rows.end(), rows.begin(), rows.end());
+        known->params.insert(known->params.end(), params.begin(), params.end());
+        refresh();
+        return;
+    }
+    m_controls.push_back(Control{control, std::move(rows), std::move(params), nullptr});
     control->installEventFilter(this);
     connect(control, &QObject::destroyed, this, [this](QObject *gone) {
         m_controls.erase(std::remove_if(m_controls.begin(),
@@ -142,6 +211,35 @@ std::vector<MatrixRowLock::RowId> MatrixRowLock::missingRows(bool shownOnly) con
     return missing;
 }
 
+std::vector<MatrixRowLock::AudioParam> MatrixRowLock::missingParams(bool shownOnly) const
+{
+    const TAudioSettings *audio = audioSettings();
+    std::vector<AudioParam> missing;
+    for (const Control &control : m_controls) {
+        if (shownOnly && !control.widget->isVisibleTo(m_page))
+            continue;
+        for (const AudioParam param : control.params) {
+            if (audio->isMissing(param)
+                && std::find(missing.begin(), missing.end(), param) == missing.end()) {
+                missing.push_back(param);
+            }
+        }
+    }
+    return missing;
+}
+
+bool MatrixRowLock::isMissing(const Control &control)
+{
+    const TMatrixSettings *matrix = matrixSettings();
+    const TAudioSettings *audio = audioSettings();
+    return std::any_of(control.rows.begin(),
+                       control.rows.end(),
+                       [matrix](const RowId &id) { return matrix->isRowMissing(id.row, id.index); })
+           || std::any_of(control.params.begin(), control.params.end(), [audio](AudioParam param) {
+                  return audio->isMissing(param);
+              });
+}
+
 void MatrixRowLock::placeVeil(const Control &control)
 {
     control.veil->setGeometry(control.widget->geometry());
@@ -167,41 +265,54 @@ void MatrixRowLock::hold(Control &control, bool held)
 
 void MatrixRowLock::refresh()
 {
-    const TMatrixSettings *matrix = matrixSettings();
-    for (Control &control : m_controls) {
-        const bool missing
-            = std::any_of(control.rows.begin(), control.rows.end(), [matrix](const RowId &id) {
-                  return matrix->isRowMissing(id.row, id.index);
-              });
-        hold(control, missing);
-    }
+    for (Control &control : m_controls)
+        hold(control, isMissing(control));
     showNotice();
 }
 
 void MatrixRowLock::showNotice()
 {
-    const std::vector<RowId> missing = missingRows(true);
-    if (missing.empty()) {
+    const std::vector<RowId> rows = missingRows(true);
+    const std::vector<AudioParam> params = missingParams(true);
+    if (rows.empty() && params.empty()) {
         m_notice->hide();
         return;
     }
-    m_notice->setText(matrixSettings()->readHasFailed()
-                          ? tr("The unit did not send its routing matrix.")
-                          : m_describe(missing));
+    QStringList parts;
+    if (!rows.empty()) {
+        if (matrixSettings()->readHasFailed())
+            parts << tr("its routing matrix");
+        else
+            parts << m_describe(rows);
+    }
+    if (!params.empty()) {
+        if (audioSettings()->readHasFailed()) {
+            parts << tr("its audio settings");
+        } else {
+            for (const AudioParam param : params)
+                parts << audioValueText(param);
+        }
+    }
+    m_notice->setText(tr("The unit did not send %1.").arg(listText(parts)));
     m_notice->show();
     m_notice->raise();
 }
 
 void MatrixRowLock::readMissingLater()
 {
-    if (m_readPending || missingRows().empty())
+    if (m_readPending || (missingRows().empty() && missingParams().empty()))
         return;
     m_readPending = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
             m_readPending = false;
-            matrixSettings()->readMissingRows(missingRows());
+            const std::vector<RowId> rows = missingRows();
+            if (!rows.empty())
+                matrixSettings()->readMissingRows(rows);
+            const std::vector<AudioParam> params = missingParams();
+            if (!params.empty())
+                audioSettings()->readMissing(params);
             refresh();
         },
         Qt::QueuedConnection);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/audiosettings.h"
 #include "model/matrixsettings.h"
 
 #include <QObject>
@@ -12,12 +13,13 @@ class QLabel;
 class QRect;
 class QWidget;
 
-// Keeps a page from writing matrix rows the unit has not sent (TMatrixSettings::isRowMissing):
-// each control that writes such a row is held under a veil that dims it and takes its taps,
-// and a notice on the page says which rows are missing. The veil leaves the control's own state
-// (enabled, shown, value) to the page, so the page's rules go on as before underneath. Each time
-// the page is shown the missing rows are read again; the controls come alive as soon as their
-// rows arrive, from that read or from the unit's own change reports.
+// Keeps a page from writing matrix rows (TMatrixSettings::isRowMissing) and audio settings
+// (TAudioSettings::isMissing) the unit has not sent: each control that writes such a row or
+// value is held under a veil that dims it and takes its taps, and a notice on the page says
+// which rows and values are missing. The veil leaves the control's own state (enabled, shown,
+// value) to the page, so the page's rules go on as before underneath. Each time the page is shown
+// the missing rows and values are read again; the controls come alive as soon as they arrive,
+// from that read or from the unit's own change reports.
 //
 // A child of the page; the controls are the page's, the veils the lock's. GUI thread only.
 class MatrixRowLock : public QObject
@@ -26,9 +28,11 @@ class MatrixRowLock : public QObject
 
 public:
     using RowId = TMatrixSettings::RowId;
-    // The notice's text for the missing rows of the page (never empty); when the matrix could not
-    // be read at all the notice says that instead.
-    using Describe = std::function<QString(const std::vector<RowId> &missing)>;
+    using AudioParam = TAudioSettings::CtlrParam;
+    // What the notice names for the missing rows of the page ("its settings of INPUT 1"); the
+    // notice says "The unit did not send" these and the missing audio values. When the matrix
+    // could not be read at all the notice names it instead.
+    using Describe = std::function<QStringList(const std::vector<RowId> &missing)>;
 
     // The notice is a label of the page, hidden while nothing is missing.
     MatrixRowLock(QWidget *page, QLabel *notice, Describe describe);
@@ -39,18 +43,24 @@ public:
     ~MatrixRowLock() override;
     Q_DISABLE_COPY_MOVE(MatrixRowLock)
 
-    // control writes rows; it is held while one of them is missing.
-    void addControl(QWidget *control, std::vector<RowId> rows);
+    // control writes rows and audio values; it is held while one of them is missing. A control
+    // added again writes those of both additions.
+    void addControl(QWidget *control, std::vector<RowId> rows, std::vector<AudioParam> params = {});
     [[nodiscard]] bool isHeld(const QWidget *control) const;
     // The rows of the page's controls that are missing now, each once; with shownOnly, only
     // those of controls the page shows.
     [[nodiscard]] std::vector<RowId> missingRows(bool shownOnly = false) const;
+    // The same for the audio values.
+    [[nodiscard]] std::vector<AudioParam> missingParams(bool shownOnly = false) const;
+    // What the notice names for a missing audio value: "its INPUT 1 gain".
+    [[nodiscard]] static QString audioValueText(AudioParam param);
 
-    // Holds and releases the controls and shows the notice as the matrix stands now. Runs on
-    // every change of the matrix's state and on every row that arrives.
+    // Holds and releases the controls and shows the notice as the matrix and the audio settings
+    // stand now. Runs on every change of their states and on every row or value that arrives or
+    // is forgotten.
     void refresh();
-    // Asks the unit for the missing rows once the event loop is back (a read blocks in a nested
-    // loop; the page's show is no place for it).
+    // Asks the unit for the missing rows and values once the event loop is back (a read blocks
+    // in a nested loop; the page's show is no place for it).
     void readMissingLater();
 
 protected:
@@ -61,11 +71,13 @@ private:
     {
         QWidget *widget = nullptr;
         std::vector<RowId> rows;
+        std::vector<AudioParam> params;
         // Over the control while it is held; null while it is not.
         QWidget *veil = nullptr;
     };
 
     Control *find(const QObject *widget);
+    [[nodiscard]] static bool isMissing(const Control &control);
     void hold(Control &control, bool held);
     // Shows the notice for the missing rows of the controls shown, or hides it.
     void showNotice();

@@ -240,6 +240,9 @@ void QVantelAudioInputPage::buildUi()
         for (int column : {ProgramLeft, ProgramRight, Coord})
             lock->addControl(switchAt(row, column), inputRow);
     }
+    // The phantom power, limiter, mic/line and filter switches write audio settings.
+    for (const AudioBinding &binding : kBindings)
+        lock->addControl(switchAt(binding.row, binding.column), {}, {binding.param});
 
     for (int i = 0; i < 3; ++i) {
         const auto line = [this](const QRect &geometry) {

@@ -129,8 +129,7 @@ void QVantelAudioOutputPage::buildUi()
             QStringList names;
             for (const MatrixRowLock::RowId &id : missing)
                 names << m_rowLabels[size_t(rowOfOutput(id.index))]->text();
-            return tr("The unit did not send its routing of %1.")
-                .arg(MatrixRowLock::listText(names));
+            return QStringList{tr("its routing of %1").arg(MatrixRowLock::listText(names))};
         });
     for (int row = 0; row < RowCount; ++row) {
         for (QVantelSwitch *toggle : m_switches[size_t(row)]) {
@@ -190,6 +189,11 @@ void QVantelAudioOutputPage::buildUi()
     };
     m_linePairButton = pair("linePairButton", 122);
     m_aoipPairButton = pair("aoipPairButton", 190);
+    // The level knobs and the pair buttons write audio settings.
+    lock->addControl(m_knob1, {}, {TAudioSettings::LineOutputLevel});
+    lock->addControl(m_knob2, {}, {TAudioSettings::LineOutput2Level});
+    lock->addControl(m_linePairButton, {}, {TAudioSettings::LinePair});
+    lock->addControl(m_aoipPairButton, {}, {TAudioSettings::RavOuPair});
 
     const auto bar = AudioPageStyle::makeNavigationBar(this, 2);
     connect(bar[0], &QVantelButton::clicked, this, &QVantelAudioOutputPage::page1Clicked);

@@ -254,6 +254,22 @@ void QVantelAudioPage::buildUi()
         lock->addControl(knob, {{TMatrixSettings::Row::Input, input}});
     for (QVantelKnob *knob : {m_programKnob, m_coordKnob})
         lock->addControl(knob, {{TMatrixSettings::Row::MasterGain, 0}});
+    // The input knobs and the pair buttons write audio settings.
+    const std::pair<QWidget *, TAudioSettings::CtlrParam> audioControls[] = {
+        {m_input1Knob, TAudioSettings::Input1Gain},
+        {m_input2Knob, TAudioSettings::Input2Gain},
+        {m_input3GainKnob, TAudioSettings::Input3Gain},
+        {m_input3LevelKnob, TAudioSettings::Input3Level},
+        {m_input4GainKnob, TAudioSettings::Input4Gain},
+        {m_input4LevelKnob, TAudioSettings::Input4Level},
+        {m_pair12Button, TAudioSettings::Input2Pair},
+        {m_pair34Button, TAudioSettings::Input4Pair},
+        {m_auxPairButton, TAudioSettings::AuxPair},
+        {m_aesPairButton, TAudioSettings::AesPair},
+        {m_aoipPairButton, TAudioSettings::RavInPair},
+    };
+    for (const auto &[control, param] : audioControls)
+        lock->addControl(control, {}, {param});
 }
 
 std::array<std::pair<QVantelKnob *, int>, 7> QVantelAudioPage::matrixKnobs() const

@@ -166,7 +166,7 @@ void QVantelHeadphoneWidget::setupBaseUi()
                         own << positionRecordName();
                 }
             }
-            return tr("The unit did not send %1.").arg(MatrixRowLock::listText(own + others));
+            return own + others;
         });
 }
 

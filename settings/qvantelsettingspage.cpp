@@ -57,6 +57,14 @@ QVantelSettingsPage::QVantelSettingsPage(QWidget *parent)
             &TAudioSettings::controllerParamChanged,
             this,
             &QVantelSettingsPage::audioControllerParamChanged);
+    // A setting that arrives with the value already shown, or is forgotten, is news to the rows
+    // that show it as read or unread.
+    connect(audioSettings(),
+            &TAudioSettings::paramKnownChanged,
+            this,
+            [this](TAudioSettings::CtlrParam param) {
+                audioControllerParamChanged(audioSettings(), param);
+            });
     connect(&editEthernet,
             &TComNetworkController::controllerParamChanged,
             this,

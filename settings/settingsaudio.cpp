@@ -12,6 +12,7 @@
 #include "widgets/qvantelmenuheader.h"
 #include "widgets/qvantelmenuitem.h"
 #include "widgets/qvantelmenuitems.h"
+#include "widgets/qvantelswitch.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -99,6 +100,72 @@ void showChannelKnob(QVantelMenuItem *row)
     row->setReadOnly(!firmwareAtLeast(kChannelKnobFirmware));
 }
 
+// The entries of the page's rows that show audio settings; the compressor's end one below the
+// limiter.
+void fillAudioRow(QVantelMenuItem *row, int rowId)
+{
+    const QString dbfs = settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "%1 dBFS"));
+    switch (rowId) {
+    case kRowInputLimiters:
+        row->addValue(0, settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Off")));
+        for (const int level : {-3, -6, -9, -12, -16})
+            row->addValue(level, dbfs.arg(level));
+        break;
+    case kRowInputFormat:
+        row->addValue(0,
+                      settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Digital (AES 1/2)")));
+        row->addValue(1, settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Analog (AUX2)")));
+        break;
+    case kRowLimiterThreshold:
+        for (int level = kLowestLimiter; level <= kHighestLimiter; ++level)
+            row->addValue(level, dbfs.arg(level));
+        break;
+    case kRowCompressorThreshold:
+        fillCompressorRow(row, audioSettings()->drcLimThreshold());
+        break;
+    case kRowCompressorRatio:
+        row->addValue(10, settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "1:1 (Off)")));
+        row->addValue(15, settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "1.5:1")));
+        row->addValue(20, settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "2:1")));
+        row->addValue(30, settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "3:1")));
+        row->addValue(60, settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "6:1")));
+        break;
+    case kRowAttackTime:
+        row->addValue(0, settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Fast")));
+        row->addValue(1, settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Medium")));
+        row->addValue(2, settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Slow")));
+        break;
+    default:
+        break;
+    }
+}
+
+// A row of an audio setting the unit did not send says so and is locked, never showing a start
+// value or an earlier read's; once the setting is known the row gets its entries back, unlocked.
+// Whether the row shows the setting's value.
+bool showAudioRead(QVantelMenuItem *row, TAudioSettings::CtlrParam param)
+{
+    if (!row)
+        return false;
+    if (audioSettings()->isMissing(param)) {
+        showUnread(row);
+        return false;
+    }
+    const QVantelSwitch *control = row->switchButton();
+    const bool unread = row->kind() == QVantelMenuItem::Switch ? control && control->isHidden()
+                                                               : showsUnreadChoice(row);
+    if (unread || row->values().isEmpty() || row->id() == kRowCompressorThreshold) {
+        if (row->kind() == QVantelMenuItem::Switch)
+            showSwitchRead(row);
+        else
+            row->clearValues();
+        fillAudioRow(row, row->id());
+    }
+    if (unread)
+        row->setReadOnly(false);
+    return true;
+}
+
 bool hasAuxiliaryBoard()
 {
     return audioSettings()->auxiliaryBoard()
@@ -120,23 +187,24 @@ void QVantelSettingsPage::createAudioMenu()
     const TAudioSettings *audio = audioSettings();
     const TComDevice *device = comDevice();
     auto *page = new QVantelMenuItems(kPageAudio, this);
-    // Options the unit did not send are asked for again each time the page opens.
+    // Options and settings the unit did not send are asked for again each time the page opens.
     matrixSettings()->readMissingRows({{TMatrixSettings::Row::Options, 0}});
+    audioSettings()->readMissing({TAudioSettings::LimiterThreshold,
+                                  TAudioSettings::InputSource,
+                                  TAudioSettings::DrcState,
+                                  TAudioSettings::DrcLimThreshold,
+                                  TAudioSettings::DrcThresholdCmp,
+                                  TAudioSettings::DrcRatioCmp,
+                                  TAudioSettings::DrcAttack});
     matrixOptionsEdit = matrixSettings()->options();
     const bool aux = hasAuxiliaryBoard();
-    const QString dbfs = tr("%1 dBFS");
 
     QVantelMenuItem *row = addSettingsRow(
         page, kRowInputLimiters, QVantelMenuItem::Choice, tr("Input Limiters Threshold"));
-    row->addValue(0, tr("Off"));
-    for (const int level : {-3, -6, -9, -12, -16})
-        row->addValue(level, dbfs.arg(level));
 
     if (aux) {
         row = addSettingsRow(
             page, kRowInputFormat, QVantelMenuItem::Switch, tr("AES / AUX2 Input Format"));
-        row->addValue(0, tr("Digital (AES 1/2)"));
-        row->addValue(1, tr("Analog (AUX2)"));
         row->setChecked(audio->inputSource() == 0);
     }
 
@@ -157,27 +225,15 @@ void QVantelSettingsPage::createAudioMenu()
 
     addSettingsRow(page, -1, QVantelMenuItem::Caption, tr("Program Limiter / Compressor"), 10, 20);
     addSettingsRow(page, kRowDynamics, QVantelMenuItem::Switch, tr("Dynamic Processing"), 60);
-    row = addSettingsRow(
+    addSettingsRow(
         page, kRowLimiterThreshold, QVantelMenuItem::WheelOnRelease, tr("Limiter Threshold"), 60);
-    for (int level = kLowestLimiter; level <= kHighestLimiter; ++level)
-        row->addValue(level, dbfs.arg(level));
-    row = addSettingsRow(page,
-                         kRowCompressorThreshold,
-                         QVantelMenuItem::WheelOnRelease,
-                         tr("Compressor Threshold"),
-                         60);
-    fillCompressorRow(row, audio->drcLimThreshold());
-    row = addSettingsRow(
-        page, kRowCompressorRatio, QVantelMenuItem::Choice, tr("Compressor Ratio"), 60);
-    row->addValue(10, tr("1:1 (Off)"));
-    row->addValue(15, tr("1.5:1"));
-    row->addValue(20, tr("2:1"));
-    row->addValue(30, tr("3:1"));
-    row->addValue(60, tr("6:1"));
-    row = addSettingsRow(page, kRowAttackTime, QVantelMenuItem::Choice, tr("Attack Time"), 60);
-    row->addValue(0, tr("Fast"));
-    row->addValue(1, tr("Medium"));
-    row->addValue(2, tr("Slow"));
+    addSettingsRow(page,
+                   kRowCompressorThreshold,
+                   QVantelMenuItem::WheelOnRelease,
+                   tr("Compressor Threshold"),
+                   60);
+    addSettingsRow(page, kRowCompressorRatio, QVantelMenuItem::Choice, tr("Compressor Ratio"), 60);
+    addSettingsRow(page, kRowAttackTime, QVantelMenuItem::Choice, tr("Attack Time"), 60);
 
     const bool aes67 = hasAes67Section();
     if (aes67) {
@@ -207,28 +263,39 @@ void QVantelSettingsPage::refreshAudioPage(QVantelMenuItems *page)
         return;
     const TAudioSettings *audio = audioSettings();
     const TComDevice *device = comDevice();
-    if (QVantelMenuItem *row = page->findItem(kRowInputLimiters))
+    if (QVantelMenuItem *row = page->findItem(kRowInputLimiters);
+        showAudioRead(row, TAudioSettings::LimiterThreshold)) {
         showValue(row, audio->limiterThreshold());
-    if (QVantelMenuItem *row = page->findItem(kRowInputFormat))
+    }
+    if (QVantelMenuItem *row = page->findItem(kRowInputFormat);
+        showAudioRead(row, TAudioSettings::InputSource)) {
         row->setChecked(audio->inputSource() == 0);
+    }
     if (QVantelMenuItem *row = page->findItem(kRowChannelKnob))
         showChannelKnob(row);
     if (QVantelMenuItem *row = page->findItem(kRowOperationMode))
         row->setChecked(device->isExtendedMode());
-    if (QVantelMenuItem *row = page->findItem(kRowDynamics))
+    if (QVantelMenuItem *row = page->findItem(kRowDynamics);
+        showAudioRead(row, TAudioSettings::DrcState)) {
         row->setChecked(audio->drcState());
-    if (QVantelMenuItem *row = page->findItem(kRowLimiterThreshold))
+    }
+    if (QVantelMenuItem *row = page->findItem(kRowLimiterThreshold);
+        showAudioRead(row, TAudioSettings::DrcLimThreshold)) {
         showValue(row, audio->drcLimThreshold());
-    if (QVantelMenuItem *row = page->findItem(kRowCompressorThreshold)) {
-        // The compressor always ends one below the limiter.
-        row->clearValues();
-        fillCompressorRow(row, audio->drcLimThreshold());
+    }
+    // The compressor always ends one below the limiter: its entries are made afresh.
+    if (QVantelMenuItem *row = page->findItem(kRowCompressorThreshold);
+        showAudioRead(row, TAudioSettings::DrcThresholdCmp)) {
         showValue(row, audio->drcThresholdCmp());
     }
-    if (QVantelMenuItem *row = page->findItem(kRowCompressorRatio))
+    if (QVantelMenuItem *row = page->findItem(kRowCompressorRatio);
+        showAudioRead(row, TAudioSettings::DrcRatioCmp)) {
         showValue(row, ratioValue(audio->drcRatioCmp()));
-    if (QVantelMenuItem *row = page->findItem(kRowAttackTime))
+    }
+    if (QVantelMenuItem *row = page->findItem(kRowAttackTime);
+        showAudioRead(row, TAudioSettings::DrcAttack)) {
         showValue(row, audio->drcAttack());
+    }
     if (QVantelMenuItem *row = page->findItem(kRowAes67State))
         showValue(row, device->aes67Reset() ? 0 : 1);
     if (QVantelMenuItem *row = page->findItem(kPageRavenna)) {

@@ -197,6 +197,8 @@ void QVantelSettingsPage::updateToolsAccess(QVantelMenuItems *page)
 
 void QVantelSettingsPage::createSoundIdPage()
 {
+    // Settings the unit did not send are asked for again each time the page opens.
+    audioSettings()->readMissing({TAudioSettings::WaveFile, TAudioSettings::WaveScut});
     auto *page = new QVantelMenuItems(kPageSoundId, this);
     addSettingsRow(page, kRowPlaySoundId, QVantelMenuItem::Switch, tr("Play Sound ID"));
     addSettingsRow(page, kRowSoundIdShortcut, QVantelMenuItem::Switch, tr("Sound ID Shortcut"));
@@ -212,15 +214,24 @@ void QVantelSettingsPage::refreshSoundIdPage(QVantelMenuItems *page)
     const bool present = comDevice()->soundIdFileExists();
     if (!guard)
         return;
-    if (QVantelMenuItem *play = page->findItem(kRowPlaySoundId)) {
-        play->clearValues();
+    // A setting the unit did not send says so and is locked, rather than showing it off.
+    const TAudioSettings *audio = audioSettings();
+    if (QVantelMenuItem *play = page->findItem(kRowPlaySoundId);
+        play && audio->isMissing(TAudioSettings::WaveFile)) {
+        showUnread(play);
+    } else if (play) {
+        showSwitchRead(play);
         play->addValue(0, present ? tr("Disabled") : tr("Audio file is missing"));
         play->addValue(1, tr("Active"));
         play->setChecked(present && !audioSettings()->waveFile().empty());
         play->setReadOnly(!present);
         play->updateSwitchText();
     }
-    if (QVantelMenuItem *shortcut = page->findItem(kRowSoundIdShortcut)) {
+    if (QVantelMenuItem *shortcut = page->findItem(kRowSoundIdShortcut);
+        shortcut && audio->isMissing(TAudioSettings::WaveScut)) {
+        showUnread(shortcut);
+    } else if (shortcut) {
+        showSwitchRead(shortcut);
         shortcut->setChecked(audioSettings()->waveScut());
         shortcut->setReadOnly(!present);
     }

@@ -60,7 +60,7 @@ bool audioPages(const QString &folder)
         window->completeLogin();
         fillModel();
         PageFixture::matrixRowsReported();
-        audioSettings()->setState(TComController::StateReady);
+        PageFixture::audioReady();
         matrixSettings()->setState(TComController::StateReady);
         emit comDevice()->deviceStateChanged(TComDevice::DeviceStateAll);
 
@@ -112,6 +112,17 @@ bool audioPages(const QString &folder)
         PageFixture::matrixRowsReported({"matrix_mgn"});
         matrix->setState(TComController::StateReady);
         ok = writePage(folder, QStringLiteral("audiopage-unsent-master-gains.png"), audioPage)
+             && ok;
+
+        // A unit that did not send INPUT 1's gain nor LINE 1's level: their knobs are locked,
+        // and the pages say so as they do for the rows.
+        PageFixture::matrixRowsReported();
+        audioSettings()->reset();
+        PageFixture::audioReady({"input1_gain", "line_output_level"});
+        ok = writePage(folder, QStringLiteral("audiopage-unsent-gain.png"), audioPage) && ok;
+        ok = writePage(folder,
+                       QStringLiteral("audiooutputpage-unsent-level.png"),
+                       window->page(QVantel::AudioOutputPage))
              && ok;
     }
     for (int page = QVantel::AudioPage; page <= QVantel::AudioOutputPage; ++page)

@@ -7,6 +7,7 @@
 #include "link/sharedobjects.h"
 #include "model/firmwareversion.h"
 #include "tests/model/linkedfake.h"
+#include "tests/support/demoarea.h"
 #include "tests/support/fakequorix.h"
 
 #include <QSignalSpy>
@@ -100,7 +101,52 @@ QVariant valueOf(const TAudioSettings &s, int param)
 // Calls the typed setter of a parameter.
 bool setValue(TAudioSettings &s, int param, const QVariant &v, bool send)
 {
+    using A = TAudioSettings;
     switch (param) {
+    case A::Input1Limiter:
+        return s.setInput1Limiter(v.toBool(), send);
+    case A::Input2Gain:
+        return s.setInput2Gain(v.toInt(), send);
+    case A::Input2Power:
+        return s.setInput2Power(v.toBool(), send);
+    case A::Input2Limiter:
+        return s.setInput2Limiter(v.toBool(), send);
+    case A::Input2Pair:
+        return s.setInput2Pair(v.toBool(), send);
+    case A::Input3Gain:
+        return s.setInput3Gain(v.toInt(), send);
+    case A::Input3Power:
+        return s.setInput3Power(v.toBool(), send);
+    case A::Input3Level:
+        return s.setInput3Level(v.toInt(), send);
+    case A::Input3Limiter:
+        return s.setInput3Limiter(v.toBool(), send);
+    case A::Input3Filter:
+        return s.setInput3Filter(v.toBool(), send);
+    case A::Input4Gain:
+        return s.setInput4Gain(v.toInt(), send);
+    case A::Input4Level:
+        return s.setInput4Level(v.toInt(), send);
+    case A::Input4Limiter:
+        return s.setInput4Limiter(v.toBool(), send);
+    case A::Input4Filter:
+        return s.setInput4Filter(v.toBool(), send);
+    case A::Input4Pad:
+        return s.setInput4Pad(v.toBool(), send);
+    case A::Input4Pair:
+        return s.setInput4Pair(v.toBool(), send);
+    case A::DrcState:
+        return s.setDrcState(v.toBool(), send);
+    case A::DrcThresholdCmp:
+        return s.setDrcThresholdCmp(v.toInt(), send);
+    case A::AuxPair:
+        return s.setAuxPair(v.toBool(), send);
+    case A::AesPair:
+        return s.setAesPair(v.toBool(), send);
+    case A::RavInPair:
+        return s.setRavInPair(v.toBool(), send);
+    case A::RavOuPair:
+        return s.setRavOuPair(v.toBool(), send);
     case TAudioSettings::Input1Gain:
         return s.setInput1Gain(v.toInt(), send);
     case TAudioSettings::Input1Power:
@@ -132,6 +178,21 @@ bool setValue(TAudioSettings &s, int param, const QVariant &v, bool send)
     }
 }
 
+// Another value than v, of the same type.
+QVariant otherValue(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return !v.toBool();
+    case QMetaType::Float:
+        return v.toFloat() + 1.0F;
+    case QMetaType::QString:
+        return QStringLiteral("id.wav");
+    default:
+        return v.toInt() + 1;
+    }
+}
+
 } // namespace
 
 class tst_AudioSettings : public QObject
@@ -159,6 +220,9 @@ private Q_SLOTS:
     void resetRestoresDefaults();
     void infoChangeset();
     void newsOlderThanWhatWasTaken();
+    void valueLeftOutIsMissing_data();
+    void valueLeftOutIsMissing();
+    void failedStartLeavesEveryValueMissing();
     void accessorIsShared();
 
 private:
@@ -616,6 +680,103 @@ void tst_AudioSettings::newsOlderThanWhatWasTaken()
     s.reset();
     QVERIFY(handle(0));
     QCOMPARE(s.input1Gain(), 36);
+}
+
+void tst_AudioSettings::valueLeftOutIsMissing_data()
+{
+    QTest::addColumn<int>("param");
+    for (int param = 0; param <= TAudioSettings::LinePair; ++param) {
+        const std::string &key = TAudioSettings::paramKey(param);
+        QTest::newRow(key.c_str()) << param;
+    }
+}
+
+// A unit that leaves a value out of its answer at the start: the value is missing, and no write
+// goes over it, whatever the held start value, until the unit sends it (a change report, a later
+// read). A later read that leaves it out again makes it missing again; a reset forgets it all.
+void tst_AudioSettings::valueLeftOutIsMissing()
+{
+    QFETCH(int, param);
+    const QString key = QString::fromStdString(TAudioSettings::paramKey(param));
+    TAudioSettings s(m_link.com.get());
+    m_link.fake->setReplyHook(missKeys(*m_link.fake, {key}));
+
+    QVERIFY(s.start(true));
+    QVERIFY(!s.isKnown(param));
+    QVERIFY(s.isMissing(param));
+    for (int other = 0; other <= TAudioSettings::LinePair; ++other) {
+        if (other != param)
+            QVERIFY2(s.isKnown(other) && !s.isMissing(other),
+                     TAudioSettings::paramKey(other).data());
+    }
+
+    const QVariant held = valueOf(s, param);
+    const QVariant changed = otherValue(held);
+    QSignalSpy spy(&s, &TAudioSettings::controllerParamChanged);
+    QSignalSpy knownSpy(&s, &TAudioSettings::paramKnownChanged);
+    m_link.fake->clearLog();
+    // Neither another value nor the one held goes out.
+    QVERIFY(!setValue(s, param, changed, true));
+    QVERIFY(!setValue(s, param, held, true));
+    QCOMPARE(valueOf(s, param), held);
+    QCOMPARE(m_link.fake->requestCount(), 0);
+    QCOMPARE(spy.count(), 0);
+
+    // The unit's change report carries it, with the value already held: known, and writable.
+    ksm::CMsg info(ksm::CMsg::Info);
+    info.setParam("info_type", "audio_changeset");
+    // The start values: switches off, numbers as held, no file.
+    info.setParam(TAudioSettings::paramKey(param),
+                  held.typeId() == QMetaType::Bool ? "off" : held.toString().toStdString());
+    QVERIFY(s.handleInfo(info));
+    QCOMPARE(valueOf(s, param), held);
+    QVERIFY(s.isKnown(param));
+    QCOMPARE(knownSpy.count(), 1);
+    QVERIFY(setValue(s, param, changed, true));
+    QCOMPARE(m_link.fake->requestCount(), 1);
+    QVERIFY(m_link.fake->lastRequest().isSetOf(key));
+
+    // A read the unit answers without it: missing again.
+    QVERIFY(s.read({"auxiliary_board", TAudioSettings::paramKey(param)}));
+    QVERIFY(s.isMissing(param));
+    QCOMPARE(knownSpy.count(), 2);
+    m_link.fake->clearLog();
+    QVERIFY(!setValue(s, param, held, true));
+    QCOMPARE(m_link.fake->requestCount(), 0);
+
+    // A later read that carries it.
+    m_link.fake->setReplyHook({});
+    QVERIFY(s.readMissing({TAudioSettings::CtlrParam(param)}));
+    QVERIFY(s.isKnown(param));
+
+    s.reset();
+    QVERIFY(!s.isKnown(param));
+    QVERIFY(!s.isMissing(param));
+}
+
+// A start whose read fails leaves every value missing, so that nothing is written over what the
+// unit holds, until a start reads them.
+void tst_AudioSettings::failedStartLeavesEveryValueMissing()
+{
+    TAudioSettings s(m_link.com.get());
+    QSignalSpy failed(&s, &TAudioSettings::readFailed);
+    m_link.fake->replyWithErrorCode(3);
+    QVERIFY(!s.start(true));
+    QVERIFY(!s.start(true));
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(s.readHasFailed());
+    QVERIFY(s.isMissing(TAudioSettings::Input1Gain));
+    QVERIFY(s.isMissing(TAudioSettings::LineOutputLevel));
+    m_link.fake->clearLog();
+    QVERIFY(!s.setInput1Gain(1, true));
+    QVERIFY(!s.setLineOutputLevel(17, true));
+    QCOMPARE(m_link.fake->requestCount(), 0);
+
+    m_link.fake->clearErrorReply();
+    QVERIFY(s.start(true));
+    QVERIFY(!s.readHasFailed());
+    QVERIFY(!s.isMissing(TAudioSettings::Input1Gain));
+    QVERIFY(s.setInput1Gain(1, true));
 }
 
 void tst_AudioSettings::accessorIsShared()

@@ -3,6 +3,7 @@
 #include "link/ccom.h"
 #include "link/comclient.h"
 #include "link/sharedobjects.h"
+#include "link/valueconversions.h"
 #include "model/audiosettings.h"
 #include "model/comdevice.h"
 #include "model/firmwareversion.h"
@@ -61,10 +62,68 @@ struct PageFixture
         emit comDevice()->deviceStateChanged(TComDevice::DeviceStateAll);
     }
 
-    static void audioReady()
+    // The audio settings ready, with their own values reported as the unit's but those of the
+    // keys of unsent, which stay missing.
+    static void audioReady(const std::set<std::string> &unsent = {})
     {
+        audioValuesReported(unsent);
         audioSettings()->setState(TComController::StateUnknown);
         audioSettings()->setState(TComController::StateReady);
+    }
+
+    // Hands the audio settings their own values as the unit's, so that they are known and the
+    // pages' writes of them go out; the values are left as they are. The keys of unsent are left
+    // out.
+    static void audioValuesReported(const std::set<std::string> &unsent = {})
+    {
+        TAudioSettings *audio = audioSettings();
+        const auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
+        const auto power = [](bool on) { return std::string(on ? "48V" : "off"); };
+        const std::map<int, std::string> texts = {
+            {TAudioSettings::Input1Gain, std::to_string(audio->input1Gain())},
+            {TAudioSettings::Input1Power, power(audio->input1Power())},
+            {TAudioSettings::Input1Limiter, onOff(audio->input1Limiter())},
+            {TAudioSettings::Input2Gain, std::to_string(audio->input2Gain())},
+            {TAudioSettings::Input2Power, power(audio->input2Power())},
+            {TAudioSettings::Input2Limiter, onOff(audio->input2Limiter())},
+            {TAudioSettings::Input2Pair, onOff(audio->input2Pair())},
+            {TAudioSettings::Input3Gain, std::to_string(audio->input3Gain())},
+            {TAudioSettings::Input3Power, power(audio->input3Power())},
+            {TAudioSettings::Input3Level, std::to_string(audio->input3Level())},
+            {TAudioSettings::Input3Limiter, onOff(audio->input3Limiter())},
+            {TAudioSettings::Input3Filter, onOff(audio->input3Filter())},
+            {TAudioSettings::Input3Pad, onOff(audio->input3Pad())},
+            {TAudioSettings::Input4Gain, std::to_string(audio->input4Gain())},
+            {TAudioSettings::Input4Level, std::to_string(audio->input4Level())},
+            {TAudioSettings::Input4Limiter, onOff(audio->input4Limiter())},
+            {TAudioSettings::Input4Filter, onOff(audio->input4Filter())},
+            {TAudioSettings::Input4Pad, onOff(audio->input4Pad())},
+            {TAudioSettings::Input4Pair, onOff(audio->input4Pair())},
+            {TAudioSettings::LineOutputLevel, std::to_string(audio->lineOutputLevel())},
+            {TAudioSettings::LineOutput2Level, std::to_string(audio->lineOutput2Level())},
+            {TAudioSettings::LimiterThreshold, std::to_string(audio->limiterThreshold())},
+            {TAudioSettings::InputSource,
+             audio->inputSource() == TAudioSettings::SourceDigital ? "digital" : "analog"},
+            {TAudioSettings::WaveFile, audio->waveFile()},
+            {TAudioSettings::WaveScut, onOff(audio->waveScut())},
+            {TAudioSettings::DrcState, onOff(audio->drcState())},
+            {TAudioSettings::DrcLimThreshold, std::to_string(audio->drcLimThreshold())},
+            {TAudioSettings::DrcThresholdCmp, std::to_string(audio->drcThresholdCmp())},
+            {TAudioSettings::DrcRatioCmp, floatToString(audio->drcRatioCmp())},
+            {TAudioSettings::DrcAttack, std::to_string(audio->drcAttack())},
+            {TAudioSettings::AuxPair, onOff(audio->auxPair())},
+            {TAudioSettings::AesPair, onOff(audio->aesPair())},
+            {TAudioSettings::RavInPair, onOff(audio->ravInPair())},
+            {TAudioSettings::RavOuPair, onOff(audio->ravOuPair())},
+            {TAudioSettings::LinePair, onOff(audio->linePair())},
+        };
+        std::map<std::string, std::string> values;
+        for (const auto &[param, text] : texts) {
+            const std::string &key = TAudioSettings::paramKey(param);
+            if (unsent.count(key) == 0)
+                values[key] = text;
+        }
+        audio->applyParams(values);
     }
 
     // Hands the matrix its own rows as the unit's, so that they are known and the pages' writes

@@ -1,8 +1,8 @@
 // The audio and headphone pages against a unit that did not send one of the matrix rows or words
-// they write: the page says so, its controls of that row are locked (a tap or a wheel step
-// reaches nothing and nothing is written), and once the row arrives, read again when the page is
-// shown, they come alive. A row the unit's firmware never sends keeps them locked, and is never
-// asked for.
+// they write, or one of the audio settings: the page says so, its controls of that row or value
+// are locked (a tap or a wheel step reaches nothing and nothing is written), and once it arrives,
+// read again when the page is shown, they come alive. A row the unit's firmware never sends keeps
+// them locked, and is never asked for.
 
 #include "pages/matrixrowlock.h"
 #include "pages/qvantelaudioauxiliarypage.h"
@@ -14,11 +14,13 @@
 #include "pages/qvantelheadphone3page.h"
 #include "pages/qvantelheadphone4page.h"
 #include "tests/pages/pagefixture.h"
+#include "tests/support/demoarea.h"
 #include "tests/support/fakematrixdemo.h"
 #include "widgets/qvantelaudiobalance.h"
 #include "widgets/qvantelaudiobutton.h"
 #include "widgets/qvantelaudioinput.h"
 #include "widgets/qvantelknob.h"
+#include "widgets/qvantelpair.h"
 #include "widgets/qvantelswitch.h"
 
 #include <QApplication>
@@ -100,6 +102,8 @@ private slots:
     void cleanup();
     void controlsLockedUntilTheRowArrives_data();
     void controlsLockedUntilTheRowArrives();
+    void audioControlsLockedUntilTheValueArrives_data();
+    void audioControlsLockedUntilTheValueArrives();
 
 private:
     PageFixture m_fixture;
@@ -307,6 +311,184 @@ void TestUnsentMatrixRows::controlsLockedUntilTheRowArrives()
         act(held);
         QVERIFY(!m_fixture.writesOf(key).isEmpty());
     }
+}
+
+void TestUnsentMatrixRows::audioControlsLockedUntilTheValueArrives_data()
+{
+    QTest::addColumn<MakePage>("makePage");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("options");
+    // What the unit holds, "key=value"; the first is the value left out.
+    QTest::addColumn<QStringList>("unit");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<FindControl>("control");
+    QTest::addColumn<Act>("act");
+
+    const auto named = [](const char *name) {
+        return FindControl([name](QWidget *page) { return page->findChild<QWidget *>(name); });
+    };
+    const QString did = QStringLiteral("The unit did not send its %1.");
+    const QStringList none;
+    const QStringList ravenna = {QStringLiteral("ravenna")};
+    const QStringList shared = {QStringLiteral("hardware_1")};
+
+    // The input gains and pairs.
+    const MakePage audio = make<QVantelAudioPage>();
+    QTest::newRow("INPUT 1 gain") << audio << 0 << none << QStringList{"input1_gain=5"}
+                                  << did.arg("INPUT 1 gain") << named("input1Knob") << Act(turn);
+    QTest::newRow("INPUT 2 gain") << audio << 0 << none << QStringList{"input2_gain=5"}
+                                  << did.arg("INPUT 2 gain") << named("input2Knob") << Act(turn);
+    QTest::newRow("INPUT 3 gain") << audio << 0 << none << QStringList{"input3_gain=5"}
+                                  << did.arg("INPUT 3 gain") << named("input3GainKnob")
+                                  << Act(turn);
+    QTest::newRow("INPUT 4 gain") << audio << 0 << none << QStringList{"input4_gain=5"}
+                                  << did.arg("INPUT 4 gain") << named("input4GainKnob")
+                                  << Act(turn);
+    QTest::newRow("INPUT 3 line level")
+        << audio << 0 << none << QStringList{"input3_level=-5", "input3_pad=on"}
+        << did.arg("INPUT 3 line level") << named("input3LevelKnob") << Act(turn);
+    QTest::newRow("INPUT 4 line level")
+        << audio << 0 << none << QStringList{"input4_level=3", "input4_pad=on"}
+        << did.arg("INPUT 4 line level") << named("input4LevelKnob") << Act(turn);
+    QTest::newRow("INPUT 1/2 pair")
+        << audio << 1 << none << QStringList{"input2_pair=on"} << did.arg("INPUT 1/2 pair")
+        << named("pair12Button") << Act(tap);
+    QTest::newRow("INPUT 3/4 pair")
+        << audio << 1 << none << QStringList{"input4_pair=on"} << did.arg("INPUT 3/4 pair")
+        << named("pair34Button") << Act(tap);
+    QTest::newRow("AUX 1/2 pair") << audio << 1 << shared
+                                  << QStringList{"aux_pair=on",
+                                                 "auxiliary_board=yes",
+                                                 "input_source=analog"}
+                                  << did.arg("AUX 1/2 pair") << named("auxPairButton") << Act(tap);
+    QTest::newRow("AES 1/2 pair") << audio << 1 << shared
+                                  << QStringList{"aes_pair=on",
+                                                 "auxiliary_board=yes",
+                                                 "input_source=digital"}
+                                  << did.arg("AES 1/2 pair") << named("aesPairButton") << Act(tap);
+    QTest::newRow("RAVENNA 1/2 input pair")
+        << audio << 1 << ravenna << QStringList{"rav_in_pair=on"} << did.arg("RAVENNA 1/2 pair")
+        << named("aoipPairButton") << Act(tap);
+
+    // The switches of the input page.
+    const MakePage input = make<QVantelAudioInputPage>();
+    const auto inputSwitch = [](int row, int column) {
+        return FindControl([row, column](QWidget *page) {
+            return static_cast<QWidget *>(
+                static_cast<QVantelAudioInputPage *>(page)->switchAt(row, column));
+        });
+    };
+    using In = QVantelAudioInputPage;
+    const struct
+    {
+        const char *key;
+        const char *value;
+        const char *named;
+        int row;
+        int column;
+    } switches[] = {
+        {"input1_power", "48V", "INPUT 1 phantom power", 0, In::Phantom},
+        {"input1_limiter", "on", "INPUT 1 limiter", 0, In::Limiter},
+        {"input2_power", "48V", "INPUT 2 phantom power", 1, In::Phantom},
+        {"input2_limiter", "on", "INPUT 2 limiter", 1, In::Limiter},
+        {"input3_power", "48V", "INPUT 3 phantom power", 2, In::Phantom},
+        {"input3_limiter", "on", "INPUT 3 limiter", 2, In::Limiter},
+        {"input3_pad", "on", "INPUT 3 mic/line setting", 2, In::MicLine},
+        {"input3_filter", "on", "INPUT 3 filter", 2, In::Filter},
+        {"input4_limiter", "on", "INPUT 4 limiter", 3, In::Limiter},
+        {"input4_pad", "on", "INPUT 4 mic/line setting", 3, In::MicLine},
+        {"input4_filter", "on", "INPUT 4 filter", 3, In::Filter},
+    };
+    for (const auto &entry : switches) {
+        QTest::newRow(entry.key) << input << 0 << none
+                                 << QStringList{QStringLiteral("%1=%2").arg(
+                                        QLatin1String(entry.key), QLatin1String(entry.value))}
+                                 << did.arg(QLatin1String(entry.named))
+                                 << inputSwitch(entry.row, entry.column) << Act(tap);
+    }
+
+    // The line levels and pairs of the output page.
+    const MakePage output = make<QVantelAudioOutputPage>();
+    QTest::newRow("LINE 1 level") << output << 0 << none << QStringList{"line_output_level=5"}
+                                  << did.arg("LINE 1 level") << named("levelKnob1") << Act(turn);
+    QTest::newRow("LINE 2 level") << output << 0 << shared
+                                  << QStringList{"line_output2_level=6", "auxiliary_board=yes"}
+                                  << did.arg("LINE 2 level") << named("levelKnob2") << Act(turn);
+    QTest::newRow("LINE 1/2 pair")
+        << output << 1 << none << QStringList{"line_pair=on"} << did.arg("LINE 1/2 pair")
+        << named("linePairButton") << Act(tap);
+    QTest::newRow("RAVENNA 1/2 output pair")
+        << output << 1 << ravenna << QStringList{"rav_ou_pair=on"} << did.arg("RAVENNA 1/2 pair")
+        << named("aoipPairButton") << Act(tap);
+}
+
+// A unit that leaves one of its audio settings out of its answers: the control that writes it
+// is locked under the notice, a tap or a turn writes nothing and changes nothing shown; once the
+// page is shown again and the unit sends it, the control shows the unit's value and is live.
+void TestUnsentMatrixRows::audioControlsLockedUntilTheValueArrives()
+{
+    QFETCH(MakePage, makePage);
+    QFETCH(int, mode);
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, unit);
+    QFETCH(QString, notice);
+    QFETCH(FindControl, control);
+    QFETCH(Act, act);
+
+    QVERIFY(m_fixture.setDeviceOptions(options));
+    for (const QString &entry : unit) {
+        const QStringList pair = entry.split(QLatin1Char('='));
+        m_fixture.fake->setValue(pair.at(0), pair.at(1), kAudio);
+    }
+    const QString key = unit.first().section(QLatin1Char('='), 0, 0);
+    m_fixture.fake->setReplyHook(missKeys(*m_fixture.fake, {key}));
+    const std::unique_ptr<QWidget> page(makePage());
+    page->resize(800, 480);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    PageFixture::refreshed(mode);
+    QVERIFY(matrixSettings()->start(true));
+    QVERIFY(audioSettings()->start(true));
+
+    auto *lock = page->findChild<MatrixRowLock *>();
+    QVERIFY(lock);
+    auto *label = page->findChild<QLabel *>(QStringLiteral("rowNotice"));
+    QVERIFY(label && label->isVisible());
+    QCOMPARE(label->text(), notice);
+    QWidget *held = control(page.get());
+    QVERIFY(held && held->isVisible());
+    QVERIFY(lock->isHeld(held));
+    QCOMPARE(
+        page->childAt(page->mapFromGlobal(held->mapToGlobal(held->rect().center())))->objectName(),
+        QStringLiteral("rowVeil"));
+    auto *knob = qobject_cast<QVantelKnob *>(held);
+    // A knob is a button too, but shows a value rather than a check mark.
+    auto *button = knob ? nullptr : qobject_cast<QAbstractButton *>(held);
+    const int shownValue = knob ? knob->value() : 0;
+    const bool checked = button && button->isChecked();
+    m_fixture.fake->clearLog();
+    act(held);
+    act(held);
+    QVERIFY(m_fixture.writesOf(key).isEmpty());
+    if (knob)
+        QCOMPARE(knob->value(), shownValue);
+    if (button)
+        QCOMPARE(button->isChecked(), checked);
+
+    // Shown again, the page asks for it, and the unit sends it now.
+    m_fixture.fake->setReplyHook({});
+    page->hide();
+    page->show();
+    QTRY_VERIFY(!label->isVisible());
+    QVERIFY(!lock->isHeld(held));
+    const QString unitValue = unit.first().section(QLatin1Char('='), 1);
+    if (knob)
+        QCOMPARE(knob->value(), unitValue.toInt());
+    if (button)
+        QVERIFY(button->isChecked());
+    m_fixture.fake->clearLog();
+    act(held);
+    QVERIFY(!m_fixture.writesOf(key).isEmpty());
 }
 
 QTEST_MAIN(TestUnsentMatrixRows)

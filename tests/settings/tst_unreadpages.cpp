@@ -216,20 +216,28 @@ private slots:
     void rowsWithoutTheirSetting();
     void isdnProtocolNotSent_data();
     void isdnProtocolNotSent();
+    void audioRowsWithoutTheirSetting_data();
+    void audioRowsWithoutTheirSetting();
 
 private:
     // A demo unit whose answers lack missingAtLogin from the start, and the model as a log-in
-    // leaves it.
-    [[nodiscard]] bool start(const QStringList &missingAtLogin = {});
+    // leaves it. The unit holds the audio settings of unitAtLogin ("name=value") before it.
+    [[nodiscard]] bool start(const QStringList &missingAtLogin = {},
+                             const QStringList &unitAtLogin = {});
     // Taps the way to a page as an operator would: a root entry, then a row of each page.
     // Returns the page the last tap opened.
     QVantelMenuItems *tap(int step);
 };
 
-bool TestUnreadPages::start(const QStringList &missingAtLogin)
+bool TestUnreadPages::start(const QStringList &missingAtLogin, const QStringList &unitAtLogin)
 {
     if (!startDemoUnit())
         return false;
+    for (const QString &setting : unitAtLogin) {
+        m_fake->setValue(setting.section(QLatin1Char('='), 0, 0),
+                         setting.section(QLatin1Char('='), 1),
+                         QStringLiteral("audio"));
+    }
     if (!missingAtLogin.isEmpty())
         m_fake->findChild<DemoUnit *>()->addFilter(leaveOutKeys(missingAtLogin));
     return connectPage([] {
@@ -534,6 +542,58 @@ void TestUnreadPages::isdnProtocolNotSent()
     for (const FakeRequest &request : m_fake->requests())
         QVERIFY2(!request.isSetOf(key), qPrintable(QString::fromUtf8(request.body)));
     check("applied");
+}
+
+void TestUnreadPages::audioRowsWithoutTheirSetting_data()
+{
+    QTest::addColumn<QList<int>>("way");
+    // The unit's value, other than the start value, "name=value".
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<int>("row");
+
+    const QList<int> audio = {kPageAudio};
+    QTest::newRow("input limiters") << audio << "limiter_threshold=-3" << kRowInputLimiters;
+    QTest::newRow("dynamic processing") << audio << "drc_state=on" << kRowDynamics;
+    QTest::newRow("limiter threshold") << audio << "drc_lim_threshold=-5" << kRowLimiterThreshold;
+    QTest::newRow("compressor threshold")
+        << audio << "drc_threshold_cmp=-10" << kRowCompressorThreshold;
+    QTest::newRow("compressor ratio") << audio << "drc_ratio_cmp=3" << kRowCompressorRatio;
+    QTest::newRow("attack time") << audio << "drc_attack=1" << kRowAttackTime;
+    const QList<int> soundId = {kPageTools, kPageSoundId};
+    QTest::newRow("sound ID") << soundId << "wave_file=soundid.wav" << kRowPlaySoundId;
+    QTest::newRow("sound ID shortcut") << soundId << "wave_scut=on" << kRowSoundIdShortcut;
+}
+
+// An audio setting the log-in's read did not get, while the unit holds another value than the
+// start value: its row in the settings menu says "Unknown" and is locked, and no change of the
+// page's rows writes it.
+void TestUnreadPages::audioRowsWithoutTheirSetting()
+{
+    QFETCH(QList<int>, way);
+    QFETCH(QString, setting);
+    QFETCH(int, row);
+    const QString key = setting.section(QLatin1Char('='), 0, 0);
+
+    QVERIFY(start({key}, {setting}));
+    QVantelMenuItems *page = nullptr;
+    for (const int step : way)
+        page = tap(step);
+    QVERIFY(page);
+    const auto check = [&](const char *when) {
+        const QVantelMenuItem *shown = page->findItem(row);
+        QVERIFY2(shown, when);
+        QVERIFY2(shown->valueText() == QLatin1String("Unknown"),
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(when), shownBy(shown))));
+        QVERIFY2(shown->isReadOnly(), when);
+    };
+    check("opened");
+    m_fake->clearLog();
+    changeEveryRow(page);
+    m_page->applyClicked();
+    for (const FakeRequest &request : m_fake->requests())
+        QVERIFY2(!request.isSetOf(key), qPrintable(QString::fromUtf8(request.body)));
+    if (m_page->currentPage() == page)
+        check("applied");
 }
 
 QTEST_MAIN(TestUnreadPages)
