@@ -201,7 +201,7 @@ bool TComAoIPController::readStunNatType()
     std::string value;
     if (!readNetworkParam(kAoipKeyStunNatType, value, true))
         return false;
-    return setStunNatTypeFromText(value);
+    return applyRow(*keyRows().find(kAoipKeyStunNatType), value);
 }
 
 bool TComAoIPController::readPublicAddr()
@@ -209,7 +209,7 @@ bool TComAoIPController::readPublicAddr()
     std::string value;
     if (!readNetworkParam(kAoipKeyPublicAddr, value, true))
         return false;
-    return setPublicAddrFromText(value);
+    return applyRow(*keyRows().find(kAoipKeyPublicAddr), value);
 }
 
 bool TComAoIPController::applyValue(const std::string &key, const std::string &text)
@@ -293,13 +293,17 @@ bool TComAoIPController::read(const std::vector<std::string> &keys)
     std::map<std::string, std::string> values;
     std::map<std::string, std::string> statusValues;
     std::map<std::string, std::string> failed;
-    int got = -1;
-    if (!settingKeys.empty() && (got = readNetworkParams(settingKeys, values, failed, true)) < 1)
+    if (!settingKeys.empty() && readNetworkParams(settingKeys, values, failed, true) < 1) {
         result = false;
-    else if (!statusKeys.empty())
-        result = readNetworkParams(statusKeys, statusValues, failed, false) > 0;
-    if (got >= 0)
-        forgetUnanswered(settingKeys, values);
+    } else if (!statusKeys.empty()) {
+        const int got = readNetworkParams(statusKeys, statusValues, failed, false);
+        result = got > 0;
+        // The version is no row that is known or not: an answer without it leaves none.
+        if (got >= 0 && statusValues.count(kAoipKeyAoipVersion) == 0
+            && std::find(statusKeys.begin(), statusKeys.end(), kAoipKeyAoipVersion)
+                   != statusKeys.end())
+            m_aoipVersion.clear();
+    }
 
     for (const auto &entry : values)
         result = applyValue(entry.first, entry.second) && result;

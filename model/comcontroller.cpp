@@ -42,6 +42,10 @@ bool TComController::applyEvent(const ksm::CMsg &)
     return false;
 }
 
+void TComController::forgetUnanswered(const std::vector<std::string> &,
+                                      const std::map<std::string, std::string> &)
+{}
+
 void TComController::noteTaken(const std::string &key)
 {
     if (const ksm::CCom *com = m_request.com())
@@ -106,11 +110,14 @@ int TComController::readTargetParams(const std::string &target,
     for (const std::string &key : keys)
         msg.addGet(key);
     const int got = m_request.getParams(msg, values, failed, TComRequest::DefaultTimeoutMs);
+    if (got < 0)
+        return got;
     // The answer is as new as the unit's values get.
     for (const std::string &key : keys) {
-        if (got >= 0 && values.count(key) != 0)
+        if (values.count(key) != 0)
             noteTaken(key);
     }
+    forgetUnanswered(keys, values);
     return got;
 }
 

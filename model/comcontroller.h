@@ -118,6 +118,12 @@ protected:
     virtual bool applyEvent(const ksm::CMsg &msg);
     // Forgets every key noted taken (noteTaken()).
     void forgetTaken() { m_takenAt.clear(); }
+    // After a read of asked that the unit answered (values: what it sent): the keys the answer
+    // lacks, left out or refused by name, are no longer the unit's as far as the controller
+    // knows. Every read of the controller's own comes here, so that a controller that keeps which
+    // keys it holds from the unit forgets them in one place. Nothing here.
+    virtual void forgetUnanswered(const std::vector<std::string> &asked,
+                                  const std::map<std::string, std::string> &values);
 
     // The start-up of the controllers that are not network interfaces: a known state is reset
     // first, then readStep runs with signals blocked (the previous blocking is restored either
@@ -125,7 +131,8 @@ protected:
     // becomes StateReady (one controllerStateChanged) and the result is true.
     bool startReading(const std::function<bool()> &readStep);
     // PARAM "target" = target with one GET per key, in order; the result of
-    // TComRequest::getParams() with the 5000 ms time-out. The keys answered are noted taken.
+    // TComRequest::getParams() with the 5000 ms time-out. The keys answered are noted taken, and
+    // those an answer left out go to forgetUnanswered().
     int readTargetParams(const std::string &target,
                          const std::vector<std::string> &keys,
                          std::map<std::string, std::string> &values,

@@ -105,8 +105,7 @@ bool TComIsdnController::refresh5as()
     // An answer without the switch is no "off": the switch is then not known.
     std::map<std::string, std::string> values;
     std::map<std::string, std::string> failed;
-    if (readTargetParams(kTargetAudio, {kIsdnKey5as}, values, failed) >= 0)
-        forgetUnanswered({kIsdnKey5as}, values);
+    readTargetParams(kTargetAudio, {kIsdnKey5as}, values, failed);
     const auto found = values.find(kIsdnKey5as);
     return found != values.end() && apply5as(found->second);
 }
@@ -150,10 +149,7 @@ bool TComIsdnController::read(const std::vector<std::string> &keys)
     std::map<std::string, std::string> failed;
     bool got = false;
     if (!networkKeys.empty()) {
-        const int count = readNetworkParams(networkKeys, values, failed, true);
-        if (count >= 0)
-            forgetUnanswered(networkKeys, values);
-        got = count > 0;
+        got = readNetworkParams(networkKeys, values, failed, true) > 0;
     }
     const bool result = (with5as && refresh5as()) || got;
     applyValues(values);

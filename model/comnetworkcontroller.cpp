@@ -63,9 +63,17 @@ bool TComNetworkController::readNetworkParam(const std::string &key,
                                              std::string &value,
                                              bool withNetwork)
 {
-    ksm::CMsg msg = networkMessage(withNetwork);
-    msg.addGet(key);
-    return m_request.getParam(msg, value, TComRequest::DefaultTimeoutMs);
+    value.clear();
+    std::map<std::string, std::string> values;
+    std::map<std::string, std::string> failed;
+    readNetworkParams({key}, values, failed, withNetwork);
+    if (const auto found = values.find(key); found != values.end()) {
+        value = found->second;
+        return true;
+    }
+    if (const auto refused = failed.find(key); refused != failed.end())
+        value = refused->second;
+    return false;
 }
 
 int TComNetworkController::readNetworkParams(const std::vector<std::string> &keys,
@@ -76,7 +84,10 @@ int TComNetworkController::readNetworkParams(const std::vector<std::string> &key
     ksm::CMsg msg = networkMessage(withNetwork);
     for (const std::string &key : keys)
         msg.addGet(key);
-    return m_request.getParams(msg, values, failed, TComRequest::DefaultTimeoutMs);
+    const int got = m_request.getParams(msg, values, failed, TComRequest::DefaultTimeoutMs);
+    if (got >= 0)
+        forgetUnanswered(keys, values);
+    return got;
 }
 
 bool TComNetworkController::writeNetworkParam(const std::string &key,
@@ -234,10 +245,7 @@ bool TComNetworkController::readKeys(const std::vector<std::string> &keys)
         return false;
     std::map<std::string, std::string> values;
     std::map<std::string, std::string> failed;
-    const int got = readNetworkParams(keys, values, failed, true);
-    if (got >= 0)
-        forgetUnanswered(keys, values);
-    if (got < 1)
+    if (readNetworkParams(keys, values, failed, true) < 1)
         return false;
     // The answer is as new as the unit's values get: news of these keys that came before it is
     // older and is not applied over them.

@@ -48,9 +48,13 @@ public:
     // StateReady after the base succeeded.
     virtual bool setNetwork(const std::string &networkId, int flags, bool makeDefault);
 
-    // PARAM GET of one key; the result of TComRequest::getParam().
+    // PARAM GET of one key, as readNetworkParams(): true with its value when the unit sent it
+    // (an empty one when it reports it not set), false with the cause text as value when it
+    // refused the key, false with an empty value when the answer left the key out or the read
+    // failed (as TComRequest::getParam()).
     bool readNetworkParam(const std::string &key, std::string &value, bool withNetwork);
-    // PARAM with one GET per key, in order; the result of TComRequest::getParams().
+    // PARAM with one GET per key, in order; the result of TComRequest::getParams(). When the unit
+    // answered, the keys its answer lacks are no longer known (forgetUnanswered()).
     int readNetworkParams(const std::vector<std::string> &keys,
                           std::map<std::string, std::string> &values,
                           std::map<std::string, std::string> &failed,

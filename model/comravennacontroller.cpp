@@ -521,10 +521,7 @@ bool TComRavennaController::read(const std::vector<std::string> &keys)
         return false;
     std::map<std::string, std::string> values;
     std::map<std::string, std::string> failed;
-    const int got = readParams(keys, values, failed);
-    if (got >= 0)
-        forgetUnanswered(keys, values);
-    if (got < 1)
+    if (readParams(keys, values, failed) < 1)
         return false;
     return applyParams(values);
 }

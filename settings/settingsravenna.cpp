@@ -24,6 +24,7 @@
 #include "widgets/qvantelmenuheader.h"
 #include "widgets/qvantelmenuitem.h"
 #include "widgets/qvantelmenuitems.h"
+#include "widgets/qvantelmenupalette.h"
 #include "widgets/qvantelswitch.h"
 
 #include <QCoreApplication>
@@ -193,12 +194,14 @@ QString knownText(const std::string &key, const QString &text)
     return module()->isKnown(key) ? text : unknownText();
 }
 
-// "address [ mode ]" of an interface, each part "Unknown" when the module did not send it.
-QString addressingText(int iface)
+// "address [ mode ]" of an interface, each part "Unknown" when the module did not send it;
+// whole: whether it sent both.
+QString addressingText(int iface, bool &whole)
 {
     const Controller::NetInterface &net = module()->netInterface(iface);
     const std::string &addressKey = iface == 0 ? kRavennaKeyRavIpAddr : kRavennaKeyRavIpAddr1;
     const std::string &modeKey = iface == 0 ? kRavennaKeyRavDhcp : kRavennaKeyRavDhcp1;
+    whole = module()->isKnown(addressKey) && module()->isKnown(modeKey);
     if (!module()->isKnown(addressKey) && !module()->isKnown(modeKey))
         return unknownText();
     QString address = toQString(net.ipAddr);
@@ -213,8 +216,9 @@ QString addressingText(int iface)
         .arg(knownText(addressKey, address), knownText(modeKey, settingsText(mode)));
 }
 
-QString outputSummary()
+QString outputSummary(bool &whole)
 {
+    whole = module()->isKnown(kRavennaKeyRavNameOu) && module()->isKnown(kRavennaKeyRavModeOu);
     if (!module()->isKnown(kRavennaKeyRavNameOu) && !module()->isKnown(kRavennaKeyRavModeOu))
         return unknownText();
     QString name = toQString(module()->nameOu());
@@ -228,8 +232,8 @@ QString outputSummary()
         .arg(knownText(kRavennaKeyRavNameOu, name), knownText(kRavennaKeyRavModeOu, state));
 }
 
-// The status word of receive slot i, "Unknown" when the module did not send it.
-QString slotStateText(int i)
+// The status word of receive slot i, "Unknown" when the module did not send it (known false).
+QString slotStateText(int i, bool &known)
 {
     const std::string *const keys[] = {&kRavennaKeyRavStatusIn0,
                                        &kRavennaKeyRavStatusIn1,
@@ -237,13 +241,23 @@ QString slotStateText(int i)
                                        &kRavennaKeyRavStatusIn3,
                                        &kRavennaKeyRavStatusIn4,
                                        &kRavennaKeyRavStatusIn5};
-    if (i < 0 || i >= int(std::size(keys)) || !module()->isKnown(*keys[i]))
+    known = i >= 0 && i < int(std::size(keys)) && module()->isKnown(*keys[i]);
+    if (!known)
         return unknownText();
     const Controller::StreamRef &ref = module()->streamIn(i);
     QString state = QVantelSettingsPage::streamStateText(ref.status);
     if (ref.status2 != Controller::StreamDisabled)
         state += QStringLiteral(" / ") + QVantelSettingsPage::streamStateText(ref.status2);
     return state;
+}
+
+// A row that sums up a page below: text, greyed as every unread row is when a part of it is
+// "Unknown" (not whole); the row still opens its page, which reads for itself.
+void setSummaryRow(QVantelMenuItem *row, const QString &text, bool whole, bool locked)
+{
+    row->setValueText(text);
+    row->setReadOnly(
+        locked, locked || !whole ? QVantelMenuPalette::kGrey : QVantelMenuPalette::kAccentBlue);
 }
 
 // A status or information row: text, or "Unknown", greyed, when the module did not send key.
@@ -422,20 +436,26 @@ void QVantelSettingsPage::refreshRavennaPage(QVantelMenuItems *page)
     }
     for (int iface = 0; iface < 2; ++iface) {
         if (QVantelMenuItem *row = page->findItem(kPageRavennaAddress1 + iface)) {
-            row->setValueText(addressingText(iface));
-            row->setReadOnly(locked);
+            bool whole = false;
+            const QString text = addressingText(iface, whole);
+            setSummaryRow(row, text, whole, locked);
         }
     }
     if (QVantelMenuItem *row = page->findItem(kPageRavennaInputs)) {
         QStringList lines;
-        for (int i = 0; i < slotCount(); ++i)
-            lines << tr("Stream %1 [ %2 ]").arg(i + 1).arg(slotStateText(i));
-        row->setValueText(lines.join(QLatin1Char('\n')));
-        row->setReadOnly(locked);
+        bool whole = true;
+        for (int i = 0; i < slotCount(); ++i) {
+            bool known = false;
+            const QString state = slotStateText(i, known);
+            whole = whole && known;
+            lines << tr("Stream %1 [ %2 ]").arg(i + 1).arg(state);
+        }
+        setSummaryRow(row, lines.join(QLatin1Char('\n')), whole, locked);
     }
     if (QVantelMenuItem *row = page->findItem(kPageRavennaOutput)) {
-        row->setValueText(outputSummary());
-        row->setReadOnly(locked);
+        bool whole = false;
+        const QString text = outputSummary(whole);
+        setSummaryRow(row, text, whole, locked);
     }
 
     // What the module did not send says so, rather than a start value or an earlier read's.

@@ -37,6 +37,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>

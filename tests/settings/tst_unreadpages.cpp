@@ -218,6 +218,8 @@ private slots:
     void isdnProtocolNotSent();
     void audioRowsWithoutTheirSetting_data();
     void audioRowsWithoutTheirSetting();
+    void settingLeftOutLater_data();
+    void settingLeftOutLater();
 
 private:
     // A demo unit whose answers lack missingAtLogin from the start, and the model as a log-in
@@ -493,6 +495,50 @@ void TestUnreadPages::rowsWithoutTheirSetting()
         stopUnit();
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestUnreadPages::settingLeftOutLater_data()
+{
+    QTest::addColumn<QList<int>>("way");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("row");
+    const QList<int> aoip = {kPageStatus, kPageAoipStatus};
+    QTest::newRow("AoIP, Public IP") << aoip << "public_addr" << int(kRowAoipPublicAddress);
+    QTest::newRow("AoIP, NAT Type") << aoip << "stun_nat_type" << int(kRowAoipNatType);
+    QTest::newRow("AoIP, SIP User 1") << aoip << "sip_user" << int(kRowAoipSipUser1);
+    QTest::newRow("Mobile status, technology") << QList<int>{kPageStatus, kPageMobileStatusFirst}
+                                               << "technology" << int(kRowMobileStatusTechnology);
+    QTest::newRow("Status, Wi-Fi") << QList<int>{kPageStatus} << "ssid" << int(kRowStatusWifiFirst);
+    QTest::newRow("RAVENNA, IP Addressing")
+        << QList<int>{kPageAudio, kPageRavenna} << "rav_ip_addr" << int(kPageRavennaAddress1);
+}
+
+// A setting the page showed from its first read and the unit then stops sending: after the
+// page's refresh the row says "Unknown", greyed as every unread row, rather than the value of
+// the read before.
+void TestUnreadPages::settingLeftOutLater()
+{
+    QFETCH(QList<int>, way);
+    QFETCH(QString, key);
+    QFETCH(int, row);
+
+    QVERIFY(start());
+    m_fake->findChild<DemoUnit *>()->addFilter(leaveOutKeysLater({key}));
+    QPointer<QVantelMenuItems> page;
+    for (const int step : std::as_const(way))
+        page = tap(step);
+    QVERIFY(page);
+    QVERIFY(page->findItem(row));
+    const QString first = page->findItem(row)->valueText();
+    QVERIFY2(!first.contains(QLatin1String("Unknown")), qPrintable(first));
+
+    m_page->refreshClicked();
+    QVERIFY(page && m_page->currentPage() == page);
+    const QVantelMenuItem *shown = page->findItem(row);
+    QVERIFY(shown);
+    QVERIFY2(shown->valueText().contains(QLatin1String("Unknown")),
+             qPrintable(QStringLiteral("%1, then %2").arg(first, shown->valueText())));
+    QCOMPARE(QVantelMenuPalette::textColor(shown->valueLabel()), QVantelMenuPalette::kGrey);
 }
 
 void TestUnreadPages::isdnProtocolNotSent_data()

@@ -64,6 +64,9 @@ void installDemoSwitches(DemoUnit &demo);
 FakePairs demoQualityFigures(bool transmit, int seconds, int quality);
 // A filter that leaves keys out of every answer to a read, as a unit that does not know them.
 FakeReplyFilter leaveOutKeys(const QStringList &keys);
+// The same from the second answer on: each of keys is left out of every answer to a read after
+// the first that carried it, as a unit that stopped sending it.
+FakeReplyFilter leaveOutKeysLater(const QStringList &keys);
 // A handler that answers every read from the unit's values, leaving keys out.
 FakeReplyHook missKeys(FakeQuorix &fake, const QStringList &keys);
 // A handler that fails every read or list asking for one of keys (an error reply instead of

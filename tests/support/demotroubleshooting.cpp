@@ -2,8 +2,9 @@
 // offers the full remote-access service (remote_access_3), switched off. Reset actions are
 // accepted (and show in the request log like every request).
 //
-// The failure paths can be tried by hand through three environment variables, each a comma list
-// of keys: the unit leaves the keys of FAKE_QUORIX_MISS out of its answers, fails every read
+// The failure paths can be tried by hand through four environment variables, each a comma list
+// of keys: the unit leaves the keys of FAKE_QUORIX_MISS out of its answers (those of
+// FAKE_QUORIX_MISS_LATER out of every answer after the first that carried them), fails every read
 // or list that asks for a key of FAKE_QUORIX_FAIL_READ (an error reply instead of values; writes
 // still go through), and fails the reads of a key of FAKE_QUORIX_FAIL_READBACK once that key has
 // been written (so that a page reads it, the write goes through and the read-back fails; for
@@ -34,6 +35,27 @@ FakeReplyFilter leaveOutKeys(const QStringList &keys)
             for (const QString &key : keys)
                 reply.body.remove(key);
         }
+    };
+}
+
+FakeReplyFilter leaveOutKeysLater(const QStringList &keys)
+{
+    auto answered = std::make_shared<QSet<QString>>();
+    return [keys, answered](const FakeRequest &request, QList<FakeReply> &replies) {
+        if (request.message.type != FakeMessage::Param || request.gets().isEmpty())
+            return;
+        QSet<QString> now;
+        for (FakeReply &reply : replies) {
+            for (const QString &key : keys) {
+                if (!reply.body.has(key))
+                    continue;
+                if (answered->contains(key))
+                    reply.body.remove(key);
+                else
+                    now.insert(key);
+            }
+        }
+        answered->unite(now);
     };
 }
 
@@ -110,6 +132,9 @@ void installDemoTroubleshooting(DemoUnit &demo)
     const QStringList missing = keysFromEnvironment("FAKE_QUORIX_MISS");
     if (!missing.isEmpty())
         demo.addFilter(leaveOutKeys(missing));
+    const QStringList missingLater = keysFromEnvironment("FAKE_QUORIX_MISS_LATER");
+    if (!missingLater.isEmpty())
+        demo.addFilter(leaveOutKeysLater(missingLater));
     const QStringList failing = keysFromEnvironment("FAKE_QUORIX_FAIL_READ");
     if (!failing.isEmpty())
         demo.addFirstHandler(failReadOf(failing));
