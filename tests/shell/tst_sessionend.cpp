@@ -272,6 +272,9 @@ void TestSessionEnd::disconnectChosenDuringAPageBuildIsAskedWithinOneAnswer()
     QVERIFY(logIn());
     QVantelWindow *panel = m_window->frontPanel();
     QTRY_VERIFY(comClient()->isReady());
+    // The menu bar's shortcuts are the active window's.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QWindow *window = m_window->windowHandle();
     auto *disconnectAction = m_window->findChild<QAction *>(QStringLiteral("connectAction"));
     QCOMPARE(disconnectAction->text(), QStringLiteral("&Disconnect"));
