@@ -661,8 +661,18 @@ bool BusyInputGate::goesOnBetweenCalls(const HeldBack &held) const
     const QEvent::Type type = held.event->type();
     if (type == QEvent::Close || type == QEvent::Quit)
         return true;
-    // Keys wait for the event loop: a keyboard they are typed for may still be opening.
-    return !held.onPanel && held.event->isPointerEvent();
+    if (held.onPanel)
+        return false;
+    if (held.event->isPointerEvent())
+        return true;
+    // A key outside the panel chooses a menu command (the menu bar's shortcuts, keys on the menu
+    // bar or in an open menu) or answers a dialog: it goes on as a click there would, so that a
+    // Disconnect is asked within one answer, not after a page's whole build. A key for the main
+    // window itself, where no widget has the focus, waits for the event loop: a keyboard it is
+    // typed for may still be opening.
+    if (isShortcut(type))
+        return true;
+    return isKey(type) && held.aim && (!m_panel || held.aim != m_panel->window());
 }
 
 void BusyInputGate::noteDrop(const HeldBack &held)

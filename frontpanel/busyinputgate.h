@@ -34,10 +34,10 @@ class CallScope;
 //   and are dropped.
 // Once the client is ready again, what was held back is handed on in the order it came, exactly
 // once: one event per pass of the event loop, and, at the start of every further synchronous
-// call, the window-level requests (Close, quit) and the pointer input aimed outside the panel
-// (the menu bar, dialogs, the message keyboard), so that none of them waits for the end of a
-// long run of calls. Input on the panel waits for a pass of the event loop: its handlers are not
-// run in the middle of another task's calls.
+// call, the window-level requests (Close, quit) and the pointer input and keys aimed outside the
+// panel (the menu bar and its shortcuts, dialogs, the message keyboard), so that none of them
+// waits for the end of a long run of calls. Input on the panel waits for a pass of the event loop:
+// its handlers are not run in the middle of another task's calls.
 //
 // A tap held back on a control that leaves the page shown (a page button, the menu's column of
 // sections, its Back, and outside the panel the window's headphone and phone buttons, which show

@@ -9,6 +9,7 @@
 #include "widgets/qvantelmessage.h"
 #include "widgets/qvantelvirtual.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLineEdit>
@@ -421,20 +422,38 @@ void TestBusyInputGate::closeDuringAWaitAsksAfterIt()
 }
 
 // A run of calls that follow each other (a page that reads the unit several times) does not
-// hold back a Close or the input outside the panel until its end: they go on between two calls.
-// Taps on the panel wait for the end of the run, so that no handler runs inside another task.
+// hold back a Close or the input outside the panel until its end: they go on between two calls,
+// the keys there (a window's shortcut, typing into a field) as the clicks. Taps and keys on the
+// panel wait for the end of the run, so that no handler runs inside another task.
 void TestBusyInputGate::closeAndInputElsewhereGoOnBetweenCalls()
 {
     CloseAsker mainWindow;
     m_widget->installEventFilter(&mainWindow);
     QWidget other;
     auto *otherButton = new QPushButton(QStringLiteral("?"), &other);
+    auto *otherEdit = new QLineEdit(&other);
+    // A command of the window chosen by its shortcut, as the main window's menu bar has them.
+    auto *otherCommand = new QAction(&other);
+    otherCommand->setShortcut(QKeySequence(Qt::ALT | Qt::Key_G));
+    other.addAction(otherCommand);
+    new QVBoxLayout(&other);
+    other.layout()->addWidget(otherButton);
+    other.layout()->addWidget(otherEdit);
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    otherEdit->setFocus();
     QSignalSpy panelClicked(m_button, &QAbstractButton::clicked);
     QList<int> otherClickedAtRead;
+    QList<int> otherChosenAtRead;
+    QStringList typedAtRead;
     int read = 0;
     connect(otherButton, &QAbstractButton::clicked, this, [&] { otherClickedAtRead << read; });
+    connect(otherCommand, &QAction::triggered, this, [&] { otherChosenAtRead << read; });
+    connect(otherEdit, &QLineEdit::textEdited, this, [&](const QString &text) {
+        typedAtRead << QStringLiteral("%1 at %2").arg(text).arg(read);
+    });
     const auto closeSpontaneously = [](QWidget *widget) {
         QCloseEvent close;
         QSpontaneKeyEvent::setSpontaneous(&close);
@@ -442,17 +461,25 @@ void TestBusyInputGate::closeAndInputElsewhereGoOnBetweenCalls()
     };
     QCOMPARE(readWhileWaiting([&] {
                  closeSpontaneously(m_widget.get());
-                 QTest::mouseClick(otherButton, Qt::LeftButton);
+                 typeInto(other.windowHandle(), QStringLiteral("5"));
+                 QTest::mouseClick(other.windowHandle(),
+                                   Qt::LeftButton,
+                                   {},
+                                   otherButton->mapTo(&other, otherButton->rect().center()));
+                 QTest::keyClick(other.windowHandle(), Qt::Key_G, Qt::AltModifier);
                  QTest::mouseClick(m_button, Qt::LeftButton);
+                 QTest::keyClick(m_widget->windowHandle(), Qt::Key_Space);
              }),
              0);
     for (read = 1; read < 3; ++read)
         QCOMPARE(readWhileWaiting([] {}), 0);
-    // Both were handed on as the second read began, the Close asked while the client was ready.
+    // All were handed on as the second read began, the Close asked while the client was ready.
     QCOMPARE(mainWindow.readyWhenAsked, QList<bool>{true});
     QCOMPARE(otherClickedAtRead, QList<int>{1});
+    QCOMPARE(otherChosenAtRead, QList<int>{1});
+    QCOMPARE(typedAtRead, QStringList{QStringLiteral("5 at 1")});
     QCOMPARE(panelClicked.count(), 0);
-    QTRY_COMPARE(panelClicked.count(), 1);
+    QTRY_COMPARE(panelClicked.count(), 2);
 }
 
 void TestBusyInputGate::dialogClosedByTheProgramCloses()

@@ -1,6 +1,7 @@
 #include "dialogscript.h"
 
 #include "frontpanel/qvantelloginpage.h"
+#include "frontpanel/qvantelmainpage.h"
 #include "frontpanel/qvantelwindow.h"
 #include "link/ccom.h"
 #include "link/comclient.h"
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -44,6 +46,8 @@ private slots:
     void exitDuringARunOfReadsEndsTheProgram_data();
     void exitDuringARunOfReadsEndsTheProgram();
     void disconnectDuringAPageBuildShowsTheLoginPage();
+    void disconnectChosenDuringAPageBuildIsAskedWithinOneAnswer_data();
+    void disconnectChosenDuringAPageBuildIsAskedWithinOneAnswer();
     void yesWhileAReadWaitsActsAtOnce_data();
     void yesWhileAReadWaitsActsAtOnce();
 
@@ -244,6 +248,83 @@ void TestSessionEnd::disconnectDuringAPageBuildShowsTheLoginPage()
              QStringLiteral("&Connect..."));
     QTest::qWait(100);
     checkNothingAfterYes(sentAtYes);
+}
+
+void TestSessionEnd::disconnectChosenDuringAPageBuildIsAskedWithinOneAnswer_data()
+{
+    QTest::addColumn<bool>("byKey"); // the menu's shortcut, Alt+D, rather than a click on it
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("clicked, Yes") << false << true;
+    QTest::newRow("clicked, Cancel") << false << false;
+    QTest::newRow("by its shortcut, Yes") << true << true;
+    QTest::newRow("by its shortcut, Cancel") << true << false;
+}
+
+// Disconnect chosen in the menu bar, by a click or by its shortcut, while a page tapped on the
+// panel is being read from a slow unit: the question comes as soon as the read in flight is
+// answered, before the page's next read, not at the end of the build. Yes ends the build there;
+// Cancel lets it go on to its page.
+void TestSessionEnd::disconnectChosenDuringAPageBuildIsAskedWithinOneAnswer()
+{
+    QFETCH(bool, byKey);
+    QFETCH(bool, yes);
+    QVERIFY(openAndConnect());
+    QVERIFY(logIn());
+    QVantelWindow *panel = m_window->frontPanel();
+    QTRY_VERIFY(comClient()->isReady());
+    // The menu bar's shortcuts are the active window's.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QWindow *window = m_window->windowHandle();
+    auto *disconnectAction = m_window->findChild<QAction *>(QStringLiteral("connectAction"));
+    QCOMPARE(disconnectAction->text(), QStringLiteral("&Disconnect"));
+    m_fake->setReplyDelay(300);
+    const int before = int(m_fake->requests().size());
+
+    int sentAtInput = -1;
+    int sentAtQuestion = -1;
+    DialogScript script;
+    script.then([&](QDialog &) {
+        sentAtQuestion = int(m_fake->requests().size());
+        return int(yes ? QMessageBox::Yes : QMessageBox::Cancel);
+    });
+    // Chosen while the build's first read waits for its answer.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m_fake.get(), &FakeQuorix::requestReceived, this, [&, connection] {
+        disconnect(*connection);
+        sentAtInput = int(m_fake->requests().size());
+        if (byKey) {
+            QTest::keyClick(window, Qt::Key_D, Qt::AltModifier);
+        } else {
+            QMenuBar *bar = m_window->menuBar();
+            const QRect entry = bar->actionGeometry(disconnectAction);
+            QTest::mouseClick(
+                window, Qt::LeftButton, {}, bar->mapTo(m_window.get(), entry.center()));
+        }
+    });
+    QWidget *status = panel->mainPage()->statusButton();
+    QTest::mouseClick(
+        window, Qt::LeftButton, {}, status->mapTo(m_window.get(), status->rect().center()));
+
+    QTRY_COMPARE(script.texts(), QStringList{QStringLiteral("Are you sure to disconnect?")});
+    QVERIFY(sentAtInput > before);
+    // Asked at the start of the build's next read, before it went out.
+    QCOMPARE(sentAtQuestion, sentAtInput);
+    if (yes) {
+        QTRY_COMPARE(panel->currentPage(), int(QVantel::LoginPage));
+        QCOMPARE(disconnectAction->text(), QStringLiteral("&Connect..."));
+        QTest::qWait(100);
+        checkNothingAfterYes(sentAtQuestion);
+        return;
+    }
+    // The build goes on, reads the rest of its page and shows it.
+    QTRY_COMPARE(panel->currentPage(), int(QVantel::SettingsPage));
+    QTRY_VERIFY(comClient()->isReady());
+    QVERIFY(int(m_fake->requests().size()) > sentAtQuestion);
+    QVERIFY(comClient()->isEngaged());
+    QCOMPARE(disconnectAction->text(), QStringLiteral("&Disconnect"));
+    QCOMPARE(script.texts().size(), 1);
+    QCOMPARE(otherWindowsShown(m_window.get()), QStringList());
 }
 
 void TestSessionEnd::yesWhileAReadWaitsActsAtOnce_data()
