@@ -76,12 +76,17 @@ struct Rig
             return false;
         QVantelSettingsPage::registerPage();
         window = std::make_unique<QVantelWindow>();
-        window->setTiming({100, 3600000, 3600000});
+        // The keep-alive's read, answered late, lets the first flood overflow the queue.
+        window->setTiming({100, 3600000, 15000});
         window->show();
-        // Past the login: the connection starts the set-up at once.
+        if (!comClient()->connect(QStringLiteral("127.0.0.1"), fake.port(), 1)
+            || !spinUntil([] { return comClient()->state() == RpcConnection::Connected; })) {
+            return false;
+        }
+        // Past the login: the main page, and the set-up a login starts.
         window->pageActivated(QVantel::MainPage);
-        return comClient()->connect(QStringLiteral("127.0.0.1"), fake.port(), 1)
-               && spinUntil([] { return comDevice()->loaded() && comClient()->isReady(); }, 60000);
+        window->startInitialization();
+        return spinUntil([] { return comDevice()->loaded() && comClient()->isReady(); }, 60000);
     }
 
     ~Rig()
