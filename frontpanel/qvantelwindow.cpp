@@ -63,6 +63,7 @@ QVantelWindow::QVantelWindow(QWidget *parent)
     : QWidget(parent)
     , m_setupTimer(new QTimer(this))
     , m_keepAliveTimer(new QTimer(this))
+    , m_paceTimer(new QTimer(this))
 {
     m_cachedLevels.fill(kNoLevel);
     m_factories = pageFactories();
@@ -111,6 +112,8 @@ QVantelWindow::QVantelWindow(QWidget *parent)
             &QVantelWindow::audioControllerParamChanged);
     connect(m_setupTimer, &QTimer::timeout, this, &QVantelWindow::setupTimerFired);
     connect(m_keepAliveTimer, &QTimer::timeout, this, &QVantelWindow::keepAliveEvent);
+    m_paceTimer->setSingleShot(true);
+    connect(m_paceTimer, &QTimer::timeout, this, &QVantelWindow::scheduleDrain);
     // Taps, wheel steps and keys made on the panel while a device call waits are dropped, not
     // carried out once it is over on whatever page is shown by then.
     m_inputGate = new BusyInputGate(client, this);

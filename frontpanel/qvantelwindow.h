@@ -8,14 +8,20 @@
 #include "widgets/qvantelmessage.h"
 #include "widgets/qvantelpage.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <array>
+#include <optional>
+#include <set>
 
 class BusyInputGate;
+namespace ksm {
+class CallScope;
+} // namespace ksm
 class IVantelSettingsPage;
 class IVantelStatusPanel;
 class QEvent;
@@ -71,10 +77,14 @@ class TComDataConnection;
 // message, or a drain right after a call completes or a task ends); level reports are handled at
 // once. What waits is bounded (HeldMessageQueue): a state report replaces an older one of its
 // kind that it covers, and past the bound the oldest are dropped, with one warning, and what they
-// concern is read afresh once the rest is handled. A page that re-reads the unit on its news asks
-// the settings page for it (IVantelSettingsPage::runDueRereads()): the window runs that one
-// re-read once nothing waits, no task runs and no input is held, so that any number of reports
-// cost one re-read after them, and the operator's input comes first.
+// concern is read afresh once the rest is handled; dropped call news has every call the program
+// holds read afresh too (the unit reports the calls it holds; one it no longer reports has ended).
+// A page that re-reads the unit on its news asks the settings page for it
+// (IVantelSettingsPage::runDueRereads()): the window runs that one re-read once nothing waits, no
+// task runs and no input is held, so that any number of reports cost one re-read after them, and
+// the operator's input comes first. A read afresh and a re-read are the program's own work: input
+// held during one ends it after the answer in flight (what is left stays due), and the next one
+// starts only once the program has been idle at least as long as the last one took.
 // Controller set-up is never re-entered: a set-up or initialisation asked for while one runs, or
 // while another synchronous call runs, is remembered and run from the event loop once that has
 // finished. A tick of the set-up timer that comes meanwhile is let go, and the timer counts its
@@ -92,6 +102,8 @@ public:
     static constexpr int kLevelCount = 17;
     // A cached level that means "no reading".
     static constexpr int kNoLevel = 99;
+    // A flood of messages is over once none was dropped for this long.
+    static constexpr int kFloodQuietMs = 10000;
     enum LevelIndex : int {
         TxLeft = 0,
         TxRight = 1,
@@ -294,7 +306,16 @@ private:
     void runWorkAfterMessages();
     // Notes what the messages dropped from the held queue concerned, and warns once.
     void noteDropped(const std::vector<HeldMessageQueue::Entry> &dropped);
-    void readAfresh(int what);
+    // Reads afresh what the Afresh flags what name, as long as own is still wanted; returns the
+    // flags left undone.
+    int readAfresh(int what, const ksm::CallScope &own);
+    // Asks the unit to report the calls it holds. A call the program holds that the unit does not
+    // report before its answer has ended: its end is queued behind the news held so far.
+    void readCallsAfresh();
+    // Notes a call the unit reports while it is asked for its calls (arrival as signalArrival()).
+    void noteCallReport(const ksm::CMsg &body, qint64 arrival);
+    // Once every message up to the answer has come: queues the end of each call not reported.
+    void endUnreportedCalls();
     // The set-up timer's tick: a pass, unless one or another device call is running.
     void setupTimerFired();
     void setupPass();
@@ -313,8 +334,26 @@ private:
     HeldMessageQueue m_deferredMessages;
     // What dropped messages concerned (Afresh flags), read afresh once the rest is handled.
     int m_readAfresh = 0;
-    // The dropping of held messages was logged; again only after the queue has been emptied.
-    bool m_dropReported = false;
+    // When held messages were last dropped: the warning is logged once per flood, that is again
+    // only after kFloodQuietMs without a drop. Invalid before the first drop of a session.
+    QElapsedTimer m_lastDrop;
+    // The calls held when the unit was asked for the calls it holds, the arrival numbers of the
+    // messages that came from the request (exclusive) to its answer (inclusive; 0 until it came),
+    // the newest of them that reached the queue, and the calls the unit reported meanwhile.
+    struct CallCensus
+    {
+        std::set<int> held;
+        qint64 from = 0;
+        qint64 to = 0;
+        qint64 seen = 0;
+        std::set<int> reported;
+    };
+    std::optional<CallCensus> m_callCensus;
+    // How long the program's own last work (a read afresh, a re-read) took, and since when it is
+    // over: the next starts only after as long again.
+    qint64 m_ownWorkMs = 0;
+    QElapsedTimer m_ownWorkEnded;
+    QTimer *m_paceTimer = nullptr;
     QPointer<BusyInputGate> m_inputGate;
     QStackedLayout *m_pageStack = nullptr;
     std::array<QWidget *, kPageCount> m_pages{};

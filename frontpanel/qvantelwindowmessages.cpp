@@ -12,6 +12,7 @@
 #include "link/protocolkeys.h"
 #include "link/valueconversions.h"
 #include "model/audiosettings.h"
+#include "model/combaseconnection.h"
 #include "model/comdevice.h"
 #include "model/comravennacontroller.h"
 #include "model/matrixsettings.h"
@@ -23,7 +24,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -72,10 +75,13 @@ void QVantelWindow::messageReceived(const RpcMessage &message)
     }
     // A message that did not come from the link (none is numbered) counts as the newest.
     const qint64 arrival = comClient()->signalArrival();
+    noteCallReport(body, arrival);
     std::vector<HeldMessageQueue::Entry> dropped;
     m_deferredMessages.append(message, arrival > 0 ? arrival : ksm::CCom::kNewestSignal, &dropped);
     if (!dropped.empty())
         noteDropped(dropped);
+    if (m_callCensus && m_callCensus->to > 0 && arrival >= m_callCensus->to)
+        endUnreportedCalls();
     if (comClient()->isReady()) {
         QCoreApplication::postEvent(this, new QVantelEvent(QVantelEvent::DeviceMessage, -1, 0));
     }
@@ -85,9 +91,11 @@ void QVantelWindow::noteDropped(const std::vector<HeldMessageQueue::Entry> &drop
 {
     for (const HeldMessageQueue::Entry &entry : dropped)
         m_readAfresh |= afreshFor(entry.message.body());
-    if (m_dropReported)
+    // Once per flood, however often the queue runs empty between its waves.
+    const bool reported = m_lastDrop.isValid() && m_lastDrop.elapsed() < kFloodQuietMs;
+    m_lastDrop.start();
+    if (reported)
         return;
-    m_dropReported = true;
     logWarning(QStringLiteral("QVantelWindow: more device messages wait than %1 or %2 bytes; the "
                               "oldest are dropped, and what they concern is read afresh")
                    .arg(HeldMessageQueue::kCountLimit)
@@ -114,8 +122,6 @@ void QVantelWindow::processDeferredMessages()
     runPending();
     while (dispatchNext()) {
     }
-    if (m_deferredMessages.isEmpty())
-        m_dropReported = false;
     runWorkAfterMessages();
 }
 
@@ -142,33 +148,136 @@ void QVantelWindow::runWorkAfterMessages()
 {
     if (!hasWorkAfterMessages() || !isIdleForWorkAfterMessages())
         return;
-    // Taken before the reads: news that comes while they wait asks again.
-    const int afresh = std::exchange(m_readAfresh, 0);
-    if (afresh != 0)
-        readAfresh(afresh);
-    if (m_settings && m_settings->hasDueRereads() && isIdleForWorkAfterMessages())
-        m_settings->runDueRereads();
+    // However fast the news asks for it, the unit is read at most half the time: the program
+    // stays idle at least as long as its last read took.
+    if (m_ownWorkEnded.isValid()) {
+        const qint64 rest = m_ownWorkMs - m_ownWorkEnded.elapsed();
+        if (rest > 0) {
+            m_paceTimer->start(int(std::min<qint64>(rest, std::numeric_limits<int>::max())));
+            return;
+        }
+    }
+    QElapsedTimer took;
+    took.start();
+    {
+        // Work the program chose, not the operator: input held during it ends it after the
+        // answer in flight, and what is left stays due for the next time the program is idle.
+        const ksm::CallScope own(
+            comClient(), [this] { return !m_inputGate || m_inputGate->heldBackCount() == 0; });
+        // Taken before the reads: news that comes while they wait asks again.
+        const int afresh = std::exchange(m_readAfresh, 0);
+        if (afresh != 0)
+            m_readAfresh |= readAfresh(afresh, own);
+        if (own.stillWanted() && m_settings && m_settings->hasDueRereads()
+            && m_deferredMessages.isEmpty() && comClient()->isReady()) {
+            m_settings->runDueRereads();
+        }
+    }
+    m_ownWorkMs = took.elapsed();
+    m_ownWorkEnded.start();
 }
 
-void QVantelWindow::readAfresh(int what)
+int QVantelWindow::readAfresh(int what, const ksm::CallScope &own)
 {
     ksm::CCom *client = comClient();
     if (client->state() != RpcConnection::Connected)
-        return;
+        return 0;
+    int left = what;
     TComDevice *device = comDevice();
-    // As the set-up pass loads the device: its state, then what the panel shows of it.
-    if ((what & AfreshDevice) && device->loaded() && device->refresh())
-        frontPanelSetup();
-    if (what & AfreshAudio) {
+    // As the set-up pass loads the device: its state, then what the panel shows of it. Read in
+    // place, so that reads the operator cut short leave what was held.
+    if (what & AfreshDevice) {
+        if (device->loaded()) {
+            device->readAgain();
+            if (own.stillWanted())
+                frontPanelSetup();
+        }
+        if (own.stillWanted())
+            left &= ~AfreshDevice;
+    }
+    if ((what & AfreshAudio) && own.stillWanted()) {
         for (TComController *controller :
              std::initializer_list<TComController *>{audioSettings(), matrixSettings()}) {
             if (controller->state() == TComController::StateReady)
                 controller->readAll();
         }
+        if (own.stillWanted())
+            left &= ~AfreshAudio;
     }
-    if (what & AfreshPanel)
+    if ((what & AfreshPanel) && own.stillWanted()) {
         softkeys()->readAll();
+        if (own.stillWanted())
+            left &= ~AfreshPanel;
+    }
     refreshShownPage();
+    return left;
+}
+
+void QVantelWindow::readCallsAfresh()
+{
+    ksm::CCom *client = comClient();
+    TComDevice *device = comDevice();
+    CallCensus census;
+    for (const auto &entry : device->connections())
+        census.held.insert(entry.first);
+    census.from = client->signalsArrived();
+    census.seen = census.from;
+    if (!census.held.empty())
+        m_callCensus = std::move(census);
+    const bool answered = device->requestCommEvents();
+    if (!m_callCensus)
+        return;
+    if (!answered) {
+        // Nothing can be told of calls the unit did not report.
+        m_callCensus.reset();
+        return;
+    }
+    m_callCensus->to = client->signalsBeforeLastReply();
+    // Otherwise the messages before the answer are still on their way to the queue.
+    if (m_callCensus->seen >= m_callCensus->to)
+        endUnreportedCalls();
+}
+
+void QVantelWindow::noteCallReport(const ksm::CMsg &body, qint64 arrival)
+{
+    if (!m_callCensus || arrival <= m_callCensus->from
+        || (m_callCensus->to > 0 && arrival > m_callCensus->to)) {
+        return;
+    }
+    m_callCensus->seen = std::max(m_callCensus->seen, arrival);
+    if (body.type() != ksm::CMsg::Event)
+        return;
+    const std::string &id = param(body, kKeyId);
+    if (!id.empty())
+        m_callCensus->reported.insert(number(id));
+}
+
+void QVantelWindow::endUnreportedCalls()
+{
+    if (!m_callCensus)
+        return;
+    const CallCensus census = std::move(*m_callCensus);
+    m_callCensus.reset();
+    TComDevice *device = comDevice();
+    std::vector<HeldMessageQueue::Entry> dropped;
+    for (const int id : census.held) {
+        const TComBaseConnection *c = device->connection(id);
+        if (!c || census.reported.count(id) != 0)
+            continue;
+        logWarning(QStringLiteral("QVantelWindow: the device no longer reports connection %1; it "
+                                  "has ended")
+                       .arg(id));
+        // Its end goes behind the news that came before the answer, which it is newer than.
+        ksm::CMsg end(ksm::CMsg::Event);
+        end.setParam(kKeyEventType, c->isAudio() ? kEventCallReleased : kEventDataDisconnected);
+        end.setParam(kKeyId, std::to_string(id));
+        end.setParam(kKeyNetwork, c->network());
+        m_deferredMessages.append(RpcMessage::signal(end), ksm::CCom::kNewestSignal, &dropped);
+    }
+    if (!dropped.empty())
+        noteDropped(dropped);
+    if (!m_deferredMessages.isEmpty())
+        scheduleDrain();
 }
 
 void QVantelWindow::runPending()

@@ -44,7 +44,10 @@ void QVantelWindow::stateChanged(RpcConnection::ConnectionState state)
     m_cachedLevels.fill(kNoLevel);
     m_deferredMessages.clear();
     m_readAfresh = 0;
-    m_dropReported = false;
+    m_lastDrop.invalidate();
+    m_callCensus.reset();
+    m_ownWorkEnded.invalidate();
+    m_paceTimer->stop();
     m_soundIdPlayerState = -1;
     m_setupPending = false;
     m_initPending = false;
@@ -168,7 +171,7 @@ void QVantelWindow::frontPanelSetup()
 
     refreshShownPage();
     device->subscribeAudioLevels(kLevelPeriodMs);
-    device->requestCommEvents();
+    readCallsAfresh();
 }
 
 void QVantelWindow::keepAliveEvent()

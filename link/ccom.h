@@ -209,6 +209,8 @@ public:
     // the connection's is 1, RpcConnection::signalsArrived()); 0 outside such a delivery and for
     // the level datagrams.
     [[nodiscard]] qint64 signalArrival() const { return m_connection.deliveredSignal(); }
+    // How many Signal messages have arrived on the connection so far.
+    [[nodiscard]] qint64 signalsArrived() const { return m_connection.signalsArrived(); }
     // How many Signal messages had arrived when the last synchronous call that was sent ended
     // (its answer came, or it failed): those numbered up to this one came before that answer.
     [[nodiscard]] qint64 signalsBeforeLastReply() const { return m_replySignals; }

@@ -161,6 +161,49 @@ bool TComDevice::runRefresh()
     return true;
 }
 
+bool TComDevice::readAgain()
+{
+    if (!m_loaded)
+        return refresh();
+    // A refresh running already reads it all.
+    if (m_refreshing)
+        return false;
+    m_refreshing = true;
+    const bool result = runReadAgain();
+    m_refreshing = false;
+    if (m_resetPending) {
+        m_resetPending = false;
+        const bool removeConnections = m_resetRemovesConnections;
+        m_resetRemovesConnections = false;
+        resetState(removeConnections);
+        return false;
+    }
+    return result;
+}
+
+bool TComDevice::runReadAgain()
+{
+    const bool wasBlocked = blockSignals(true);
+    const std::string defaultNetwork = m_defaultNetwork;
+    readDeviceOptions();
+    bool whole = readNetworks() && m_networks.count(AoipFamily) != 0;
+    if (whole) {
+        std::vector<std::string> aoipKeys{kAoipKeyAoipVersion, kAoipKeySipState, kAoipKeySipState2};
+        if (firmwareAtLeast(kFirmware1_12))
+            aoipKeys.push_back(kAoipKeyJitterab);
+        whole = m_aoipController.read(aoipKeys) && readNetworkSettings();
+    }
+    // A default network that did not change was not read again by its setter.
+    if (whole && m_defaultNetwork == defaultNetwork)
+        readDefaultInterface();
+    whole = whole && readCodecSettings() && readAes67Reset();
+    blockSignals(wasBlocked);
+    emitState(DeviceStateAll);
+    if (whole)
+        pickUpDataConnections();
+    return whole;
+}
+
 void TComDevice::pickUpDataConnections()
 {
     // Copied: the synchronous queries below may let a slot change the map.
@@ -309,11 +352,16 @@ bool TComDevice::setDefaultNetwork(const std::string &network, bool send)
     m_defaultNetwork = network;
     m_defaultNetworkKnown = true;
     emitState(DefaultNetworkState);
-    if (!changed)
-        return true;
+    if (changed)
+        readDefaultInterface();
+    return true;
+}
 
+void TComDevice::readDefaultInterface()
+{
     // The interface that now carries the calls is assigned and read at once; its own state
     // changes are covered by the one code emitted afterwards.
+    const std::string network = m_defaultNetwork;
     switch (networkFamily(network)) {
     case EthernetFamily: {
         const bool wasBlocked = blockSignals(true);
@@ -344,7 +392,6 @@ bool TComDevice::setDefaultNetwork(const std::string &network, bool send)
     default:
         break;
     }
-    return true;
 }
 
 bool TComDevice::setSecondaryNetwork(const std::string &network, bool send)

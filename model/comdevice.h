@@ -140,6 +140,13 @@ public:
     // to the device's INFO types; then picks up running data links. True when the model is
     // loaded; a failure reports nothing and leaves loaded() false.
     bool refresh();
+    // For a loaded model: reads what refresh() reads again, in place, without the reset before
+    // it, so that a read that fails or is not sent (a task ended by the operator) leaves what was
+    // held: every value is the one held before or the one the unit sent now, and the model stays
+    // loaded. The interface the calls run on is read again too, then deviceStateChanged(all) and
+    // the running data links are picked up. True when everything was read; for a model not
+    // loaded, refresh().
+    bool readAgain();
     // "device_opts": the option word and hardware variant; on failure both keep their values.
     bool readDeviceOptions();
 
@@ -463,6 +470,10 @@ private Q_SLOTS:
 
 private:
     bool runRefresh();
+    bool runReadAgain();
+    // Assigns the interface controller of the default network's family and reads its few keys,
+    // with the device's signals blocked; then signals that interface.
+    void readDefaultInterface();
     void resetState(bool removeConnections);
     void pickUpDataConnections();
     void applyDeviceOption(const std::string &word);

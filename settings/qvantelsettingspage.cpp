@@ -439,10 +439,22 @@ void QVantelSettingsPage::runDueRereads()
     if (!page || currentPage() != page || !row || !row->reread)
         return;
     const Step step(this);
-    for (const int id : rows) {
+    for (auto id = rows.begin(); id != rows.end(); ++id) {
+        if (page && !step.stillWanted() && currentPage() == page) {
+            // Ended by the operator's input: the rows not read yet stay due, read once the
+            // program is idle again, unless the page is left by then.
+            for (auto rest = id; rest != rows.end(); ++rest)
+                rereadLater(page, *rest);
+        }
         if (!page || !step.stillWanted())
             return;
-        row->reread(*this, page, id);
+        row->reread(*this, page, *id);
+        if (page && !step.stillWanted() && currentPage() == page) {
+            // Cut short in the middle: the row is read again too.
+            for (auto rest = id; rest != rows.end(); ++rest)
+                rereadLater(page, *rest);
+            return;
+        }
     }
     if (page && currentPage() == page)
         showChanges(page);

@@ -1,6 +1,8 @@
 #include "tests/settings/demowindow.h"
 
+#include "frontpanel/qvantelmainpage.h"
 #include "link/logtext.h"
+#include "model/comaudioconnection.h"
 #include "model/comdevice.h"
 #include "model/heldmessagequeue.h"
 #include "settings/settingsids.h"
@@ -11,6 +13,7 @@
 #include "widgets/qvantelmenuitem.h"
 #include "widgets/qvantelmenuitems.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +39,10 @@ private slots:
     void reportsFasterThanReadsCostOneReread();
     void sectionTappedDuringTheReportsOpens();
     void heldMessagesStayBounded();
+    void floodWarnsOnce();
+    void droppedCallEndIsReadAfresh();
+    void tapDuringReadAfreshWaitsOneAnswer();
+    void rereadsLeaveTheProgramIdleBetween();
 
 private:
     // Logs in as Administrator on the demo unit, with no set-up pass or keep-alive between the
@@ -46,6 +53,9 @@ private:
     static int statusRereads(const QList<FakeRequest> &requests, int from);
     // Sends the unit's default-network report every intervalMs until stopped.
     void startReports(int intervalMs);
+    // While one call waits for the unit, hands the window first the messages given, then more
+    // relay reports than it holds: the given ones are dropped and read afresh.
+    void flood(const QList<ksm::CMsg> &first = {});
 
     WindowFixture f;
     QTimer m_reports;
@@ -79,6 +89,26 @@ void TestUnitNews::startReports(int intervalMs)
                                 {{QStringLiteral("network"), network}});
     });
     m_reports.start(intervalMs);
+}
+
+void TestUnitNews::flood(const QList<ksm::CMsg> &first)
+{
+    f.fake->setReplyDelay(200);
+    QTimer::singleShot(20, this, [this, first] {
+        for (const ksm::CMsg &message : first)
+            f.window->messageReceived(RpcMessage::signal(message));
+        for (int i = 0; i < HeldMessageQueue::kCountLimit + 10; ++i) {
+            ksm::CMsg relay(ksm::CMsg::Event);
+            relay.setParam("event_type", "relay_in");
+            relay.setParam("config1", std::to_string(i));
+            f.window->messageReceived(RpcMessage::signal(relay));
+        }
+    });
+    ksm::CMsg query(ksm::CMsg::Param);
+    query.setParam("target", "general");
+    query.addGet("device");
+    QCOMPARE(comClient()->sendSyncMsg(query, query, 0, 5000), 0);
+    f.fake->setReplyDelay(0);
 }
 
 // The unit reports its default network many times while each re-read of the Status page takes
@@ -234,6 +264,166 @@ void TestUnitNews::heldMessagesStayBounded()
     QCOMPARE(configs.last(), QString::number(count - 1));
     for (int i = 1; i < configs.size(); ++i)
         QCOMPARE(configs.at(i).toInt(), configs.at(i - 1).toInt() + 1);
+}
+
+// Two waves of a flood, the queue emptied between them: one warning.
+void TestUnitNews::floodWarnsOnce()
+{
+    QVERIFY(openStatus());
+    f.window->pageActivated(QVantel::MainPage);
+    QTRY_VERIFY(comClient()->isReady());
+    const LogLineCounter droppedWarnings(QStringLiteral("the oldest are dropped"));
+    for (int wave = 0; wave < 2; ++wave) {
+        flood();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return comClient()->isReady() && f.window->deferredMessageCount() == 0; },
+            20000));
+    }
+    QCOMPARE(droppedWarnings.count(), 1);
+}
+
+// A flood drops the end of a call the unit has released: read afresh, the unit reports the calls
+// it holds, the released call is gone, and the call still running stays as the unit holds it.
+void TestUnitNews::droppedCallEndIsReadAfresh()
+{
+    QVERIFY(openStatus());
+    f.window->pageActivated(QVantel::MainPage);
+    QTRY_VERIFY(comClient()->isReady());
+    const std::string network = comDevice()->defaultNetwork();
+    QVERIFY(!network.empty());
+
+    // A call the unit keeps: dialled on the unit, it runs through to synchronised.
+    ksm::CMsg dial(ksm::CMsg::Do);
+    dial.setParam("action", "con");
+    dial.setParam("comm_link", "audio");
+    dial.setParam("remote_addr", "sip:studio@127.0.0.1");
+    dial.setParam("network", network);
+    ksm::CMsg dialled;
+    QCOMPARE(comClient()->sendSyncMsg(dial, dialled, 0, 5000), 0);
+    const int running = std::stoi(*dialled.param("id"));
+    QTRY_VERIFY_WITH_TIMEOUT(comDevice()->connection(running)
+                                 && comDevice()->connection(running)->state()
+                                        == TComAudioConnection::StateActive,
+                             10000);
+
+    // A call the unit reported proceeding, then ended: its end is lost in the flood.
+    const QString ended = QStringLiteral("77");
+    const QString net = QString::fromStdString(network);
+    QVERIFY(f.fake->pushEvent(QStringLiteral("0100-call proceeding"),
+                              {{QStringLiteral("id"), ended}, {QStringLiteral("network"), net}}));
+    QTRY_VERIFY(comDevice()->connection(77));
+    QCOMPARE(comDevice()->connection(77)->state(), int(TComAudioConnection::StateSettingUp));
+    QList<ksm::CMsg> end;
+    for (const char *type : {"1200-call disconnected", "1900-call released"}) {
+        ksm::CMsg event(ksm::CMsg::Event);
+        event.setParam("event_type", type);
+        event.setParam("id", "77");
+        event.setParam("network", network);
+        end << event;
+    }
+    f.fake->clearLog();
+    flood(end);
+
+    QVERIFY(f.fake->waitForRequest(
+        [](const FakeRequest &r) {
+            return r.isCommand(QStringLiteral("request"))
+                   && r.value(QStringLiteral("event_type")) == QLatin1String("comm_events");
+        },
+        20000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return comClient()->isReady() && f.window->deferredMessageCount() == 0; }, 20000));
+    QTRY_VERIFY(!comDevice()->connection(77));
+    QVERIFY(comDevice()->connection(running));
+    QCOMPARE(comDevice()->connection(running)->state(), int(TComAudioConnection::StateActive));
+}
+
+// A tap on the main page made while the unit is read afresh slowly: the read afresh ends after
+// the answer in flight, the tap shows its page, and what was left is read once the program is
+// idle again.
+void TestUnitNews::tapDuringReadAfreshWaitsOneAnswer()
+{
+    QVERIFY(openStatus());
+    f.window->pageActivated(QVantel::MainPage);
+    QTRY_VERIFY(comClient()->isReady());
+    QWidget *window = f.window->window();
+    QWidget *button = f.window->mainPage()->settingsButton();
+    const auto isAfreshRead = [](const FakeRequest &r) {
+        return r.isListOf(QStringLiteral("device_opts"))
+               || r.isGetOf(QStringLiteral("default_network"))
+               || r.isGetOf(QStringLiteral("aoip_version"))
+               || r.isGetOf(QStringLiteral("aes67_reset"));
+    };
+    f.fake->setReadDelay(700);
+    // Tapped when the unit receives the first read of the read afresh.
+    int tapped = -1;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(f.fake.get(),
+                          &FakeQuorix::requestReceived,
+                          this,
+                          [&, connection](const FakeRequest &request) {
+                              if (!request.isListOf(QStringLiteral("device_opts")))
+                                  return;
+                              disconnect(*connection);
+                              tapped = int(f.fake->requests().size());
+                              QTest::mouseClick(window->windowHandle(),
+                                                Qt::LeftButton,
+                                                {},
+                                                button->mapTo(window, button->rect().center()));
+                          });
+    f.fake->clearLog();
+    flood();
+    QVERIFY(
+        QTest::qWaitFor([&] { return f.window->currentPage() == QVantel::SettingsPage; }, 30000));
+    QVERIFY(tapped > 0);
+    const QList<FakeRequest> untilShown = f.fake->requests();
+    const int afreshAfterTap
+        = int(std::count_if(untilShown.begin() + tapped, untilShown.end(), isAfreshRead));
+    QVERIFY2(afreshAfterTap == 0, qPrintable(QString::number(afreshAfterTap)));
+    // What was left stays due: the rest of the read afresh follows once the program is idle.
+    QVERIFY(f.fake->waitForRequest(
+        [](const FakeRequest &r) { return r.isGetOf(QStringLiteral("aes67_reset")); }, 60000));
+    f.fake->setReadDelay(0);
+}
+
+// Reports that ask for re-reads of the Status page faster than a re-read takes: between two
+// re-reads the program is idle at least about as long as the last one took, so the unit is read
+// at most about half the time and the program's own loop gets control after each re-read.
+void TestUnitNews::rereadsLeaveTheProgramIdleBetween()
+{
+    QVantelSettingsPage *menu = openStatus();
+    QVERIFY(menu);
+    f.fake->setReadDelay(80);
+    // When each re-read's first read (the AoIP protocol) and last read (the remote access state)
+    // reached the unit.
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> starts;
+    QList<qint64> ends;
+    QObject context;
+    connect(f.fake.get(), &FakeQuorix::requestReceived, &context, [&](const FakeRequest &r) {
+        if (r.isGetOf(QStringLiteral("audio_mode")))
+            starts << clock.elapsed();
+        else if (r.isGetOf(QStringLiteral("remote_access_status")) && !starts.isEmpty())
+            ends << clock.elapsed();
+    });
+    startReports(20);
+    QVERIFY(QTest::qWaitFor([&] { return ends.size() >= 4 && starts.size() >= 5; }, 60000));
+    m_reports.stop();
+    for (int i = 1; i + 1 < starts.size() && i < ends.size(); ++i) {
+        // The re-read from starts[i] to the answer of its last read, then the idle time.
+        const qint64 took = ends.at(i) + 80 - starts.at(i);
+        const qint64 idle = starts.at(i + 1) - (ends.at(i) + 80);
+        QVERIFY2(
+            idle * 2 >= took,
+            qPrintable(
+                QStringLiteral("re-read %1 took %2 ms, idle %3 ms").arg(i).arg(took).arg(idle)));
+    }
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return comClient()->isReady() && f.window->deferredMessageCount() == 0
+                   && !menu->hasDueRereads();
+        },
+        20000));
 }
 
 QTEST_MAIN(TestUnitNews)

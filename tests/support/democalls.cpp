@@ -1,6 +1,8 @@
 // Calls: a dialled call rings through "proceeding" to "active" and synchronised, then reports its
 // link quality and statistics every second, on whichever link it runs; hanging up releases it.
-// Events carry the call's id and network, as a unit's do. FAKE_QUORIX_CALL_DELAY (milliseconds,
+// Events carry the call's id and network, as a unit's do. Asked for its calls ("request"
+// "comm_events"), the unit sends each live call's latest state event again, before its answer; a
+// call it does not report has ended. FAKE_QUORIX_CALL_DELAY (milliseconds,
 // up to a minute) holds every step of a dialled call back by that long, so that the moment
 // between the dial and "call proceeding" can be looked at.
 
@@ -37,6 +39,9 @@ struct CallState
     // Seconds each reporting call has run since it was synchronised.
     QHash<int, int> seconds;
     int reports = 0;
+    // Each live call's network and the latest state event it sent (type and pairs).
+    QHash<int, QString> networks;
+    QHash<int, std::pair<QString, FakePairs>> latest;
 };
 
 FakeReply okWith(const FakePairs &pairs)
@@ -69,6 +74,10 @@ void installDemoCalls(DemoUnit &demo)
                       state->live.remove(id);
                       state->reporting.remove(id);
                       state->seconds.remove(id);
+                      state->networks.remove(id);
+                      state->latest.remove(id);
+                  } else {
+                      state->latest.insert(id, {type, pairs});
                   }
                   if (unit->fake().clientCount() > 0)
                       (void)unit->fake().pushEvent(type, pairs);
@@ -80,6 +89,7 @@ void installDemoCalls(DemoUnit &demo)
         if (request.isCommand(QStringLiteral("con"))) {
             const int id = state->nextId++;
             state->live.insert(id);
+            state->networks.insert(id, request.network());
             const FakePairs ids{{kId, QString::number(id)}, {kNetwork, request.network()}};
             const QString codec = QStringLiteral("OPUS/48000/stereo/64000");
             pushWhileLive(
@@ -103,6 +113,20 @@ void installDemoCalls(DemoUnit &demo)
                         state->reporting.insert(id, network);
                 });
             return QList<FakeReply>{okWith({{kId, QString::number(id)}})};
+        }
+        if (request.isCommand(QStringLiteral("request"))
+            && request.value(QStringLiteral("event_type")) == QStringLiteral("comm_events")) {
+            QList<int> ids = state->live.values();
+            std::sort(ids.begin(), ids.end());
+            for (const int id : ids) {
+                // A call dialled a moment ago is proceeding, though it has not said so yet.
+                const auto sent = state->latest.value(
+                    id,
+                    {QStringLiteral("0100-call proceeding"),
+                     FakePairs{{kId, QString::number(id)}, {kNetwork, state->networks.value(id)}}});
+                (void)unit->fake().pushEvent(sent.first, sent.second);
+            }
+            return QList<FakeReply>{okWith({})};
         }
         if (request.isCommand(QStringLiteral("dcon"))) {
             const int id = request.value(kId).toInt();
