@@ -411,6 +411,7 @@ void Quorix::createFrontPanel()
 void Quorix::setEngagedMenus(bool engaged)
 {
     m_connectAction->setText(engaged ? tr("&Disconnect") : tr("&Connect..."));
+    m_connectAction->setProperty(QVantel::kEndsSessionProperty, engaged);
     m_browseAction->setEnabled(!engaged);
     m_recentMenu->setEnabled(!engaged);
     m_recentMenu->menuAction()->setEnabled(!engaged);
