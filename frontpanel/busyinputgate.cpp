@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStackedLayout>
@@ -167,6 +168,21 @@ QWidget *targetOf(QObject *receiver, const QEvent *event, const QPointF &global)
 QWidget *targetOf(QObject *receiver, const QEvent *event)
 {
     return targetOf(receiver, event, globalPositionOf(receiver, event));
+}
+
+// A key press of a modifier alone (Shift, Control, Alt, Meta).
+bool isModifier(const QEvent *event)
+{
+    switch (static_cast<const QKeyEvent *>(event)->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool isPress(QEvent::Type type)
@@ -480,8 +496,18 @@ bool BusyInputGate::endsSession(const HeldBack &held)
     case QEvent::Quit:
         // Only the main window's Close and the program's quit are held back.
         return true;
-    case QEvent::Shortcut:
+    case QEvent::Shortcut: {
+        // A menu bar takes the mnemonics of its commands (Alt+D) itself.
+        if (const auto *bar = qobject_cast<const QMenuBar *>(held.receiver.data())) {
+            const QKeySequence key = static_cast<const QShortcutEvent *>(held.event.get())->key();
+            const QList<QAction *> actions = bar->actions();
+            return std::any_of(actions.cbegin(), actions.cend(), [&key](const QAction *action) {
+                return QKeySequence::mnemonic(action->text()) == key
+                       && action->property(QVantel::kEndsSessionProperty).toBool();
+            });
+        }
         return held.receiver && held.receiver->property(QVantel::kEndsSessionProperty).toBool();
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         // A command of the menu bar that is no menu of its own acts on its release over it.
@@ -515,6 +541,12 @@ void BusyInputGate::dropSupersededInput()
     for (; superseded > 0; --superseded) {
         HeldBack held = std::move(m_heldBack.front());
         m_heldBack.pop_front();
+        // The modifier held for the command's own key (the Alt of Alt+D) goes without a mark;
+        // its release, which would open the menu bar, follows it.
+        if (held.event->type() == QEvent::KeyPress && isModifier(held.event.get())) {
+            m_droppedKeys.insert(static_cast<const QKeyEvent *>(held.event.get())->key());
+            continue;
+        }
         noteDrop(held);
         // A release dropped here ends its button, whether its press was dropped here or not.
         const QEvent *event = held.event.get();
