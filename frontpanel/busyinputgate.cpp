@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QStackedLayout>
 #include <QTimer>
@@ -20,6 +22,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -164,6 +168,21 @@ QWidget *targetOf(QObject *receiver, const QEvent *event, const QPointF &global)
 QWidget *targetOf(QObject *receiver, const QEvent *event)
 {
     return targetOf(receiver, event, globalPositionOf(receiver, event));
+}
+
+// A key press of a modifier alone (Shift, Control, Alt, Meta).
+bool isModifier(const QEvent *event)
+{
+    switch (static_cast<const QKeyEvent *>(event)->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool isPress(QEvent::Type type)
@@ -454,6 +473,7 @@ void BusyInputGate::holdBack(QObject *receiver, const QEvent *event)
         }
     }
     held.onPanel = isPanelWidget(held.aim);
+    held.endsSession = endsSession(held);
     held.popup = QApplication::activePopupWidget();
     held.modal = QApplication::activeModalWidget();
     if (held.onPanel)
@@ -467,6 +487,75 @@ void BusyInputGate::holdBack(QObject *receiver, const QEvent *event)
     }
     m_heldBack.push_back(std::move(held));
     scheduleReplay();
+}
+
+bool BusyInputGate::endsSession(const HeldBack &held)
+{
+    switch (held.event->type()) {
+    case QEvent::Close:
+    case QEvent::Quit:
+        // Only the main window's Close and the program's quit are held back.
+        return true;
+    case QEvent::Shortcut: {
+        // A menu bar takes the mnemonics of its commands (Alt+D) itself.
+        if (const auto *bar = qobject_cast<const QMenuBar *>(held.receiver.data())) {
+            const QKeySequence key = static_cast<const QShortcutEvent *>(held.event.get())->key();
+            const QList<QAction *> actions = bar->actions();
+            return std::any_of(actions.cbegin(), actions.cend(), [&key](const QAction *action) {
+                return QKeySequence::mnemonic(action->text()) == key
+                       && action->property(QVantel::kEndsSessionProperty).toBool();
+            });
+        }
+        return held.receiver && held.receiver->property(QVantel::kEndsSessionProperty).toBool();
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // A command of the menu bar that is no menu of its own acts on its release over it.
+        const auto *bar = qobject_cast<const QMenuBar *>(held.aim.data());
+        const QAction *action
+            = bar ? bar->actionAt(bar->mapFromGlobal(held.global.toPoint())) : nullptr;
+        return action && action->property(QVantel::kEndsSessionProperty).toBool();
+    }
+    default:
+        return false;
+    }
+}
+
+void BusyInputGate::dropSupersededInput()
+{
+    // A Close or a Disconnect made after other input in the same wait is the operator's last
+    // word: whatever the answer to its question, the input before it is not carried out, minutes
+    // later, on a page the operator has stopped looking at.
+    const auto last
+        = std::find_if(m_heldBack.crbegin(), m_heldBack.crend(), [](const HeldBack &held) {
+              return held.endsSession && held.receiver;
+          });
+    if (last == m_heldBack.crend())
+        return;
+    // The input held before it.
+    std::ptrdiff_t superseded = std::distance(last, m_heldBack.crend()) - 1;
+    if (superseded <= 0)
+        return;
+    logDebug(QStringLiteral("BusyInputGate: input made before a Close or Disconnect while waiting "
+                            "for the device dropped: the question supersedes it"));
+    for (; superseded > 0; --superseded) {
+        HeldBack held = std::move(m_heldBack.front());
+        m_heldBack.pop_front();
+        // The modifier held for the command's own key (the Alt of Alt+D) goes without a mark;
+        // its release, which would open the menu bar, follows it.
+        if (held.event->type() == QEvent::KeyPress && isModifier(held.event.get())) {
+            m_droppedKeys.insert(static_cast<const QKeyEvent *>(held.event.get())->key());
+            continue;
+        }
+        noteDrop(held);
+        // A release dropped here ends its button, whether its press was dropped here or not.
+        const QEvent *event = held.event.get();
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_droppedButtons &= ~static_cast<const QMouseEvent *>(event)->button();
+        if (event->type() == QEvent::KeyRelease
+            && !static_cast<const QKeyEvent *>(event)->isAutoRepeat())
+            m_droppedKeys.erase(static_cast<const QKeyEvent *>(event)->key());
+    }
 }
 
 bool BusyInputGate::opensPage(const QWidget *aim)
@@ -738,6 +827,7 @@ void BusyInputGate::replayNext()
     // A wait running now keeps everything until it is over; its end asks again.
     if (m_client && !m_client->isReady())
         return;
+    dropSupersededInput();
     while (!m_heldBack.empty()) {
         const Fate fate = fateOf(m_heldBack.front());
         if (fate == Fate::Wait) {
@@ -765,6 +855,7 @@ void BusyInputGate::replayNext()
 
 void BusyInputGate::handOnBetweenCalls()
 {
+    dropSupersededInput();
     // A tap outside the panel that leaves the page (the window's headphone and phone buttons)
     // is handed on here, before the call: the build it leaves ends first, so that the call is
     // not sent.

@@ -61,15 +61,19 @@ class CallScope;
 // a key typed after a press that waits with it is aimed where that press puts the focus. A dropped
 // press takes the moves and the release of its button with it, a dropped key its repeats and
 // release. Each drop is logged and marked on the panel (inputDropped(), the mark the panel shows).
-// Input for a window that a dialog outside the panel blocks now (the question of a Close handed on
-// meanwhile) waits until the dialog is gone. Input that comes while something aimed at the same
-// window is still held back queues behind it. Input that reaches an event loop started inside the
-// wait (a modal dialog's) passes: it is the dialog's to take. Only the window system's
-// (spontaneous) events are judged, apart from the shortcut events that the program derives from key
-// presses; what an event handed on sets off passes. Input for a window marked
-// QVantel::kAnswersDuringWaitProperty (the question whether to exit or to disconnect, standing
-// below a wait that began while it was open) passes in a wait too: its answer is what ends the
-// wait.
+// A request to end the session (the Close of the main window, the window system's request to quit,
+// a press or shortcut on a command marked QVantel::kEndsSessionProperty: the menu's Disconnect)
+// supersedes the input held back before it: as soon as held input is handed on again, that input
+// is dropped with its marks, so that whatever the answer to its question, nothing made before it
+// is carried out after it. Input for a window that a dialog outside the panel blocks now (the
+// question of a Close handed on meanwhile) waits until the dialog is gone. Input that comes while
+// something aimed at the same window is still held back queues behind it. Input that reaches an
+// event loop started inside the wait (a modal dialog's) passes: it is the dialog's to take. Only
+// the window system's (spontaneous) events are judged, apart from the shortcut events that the
+// program derives from key presses; what an event handed on sets off passes. Input for a window
+// marked QVantel::kAnswersDuringWaitProperty (the question whether to exit or to disconnect,
+// standing below a wait that began while it was open) passes in a wait too: its answer is what ends
+// the wait.
 //
 // The gate is a child of the panel; it sets itself as the client's gate and clears that again
 // when it is destroyed. It owns the events it holds back. GUI thread only.
@@ -132,6 +136,8 @@ private:
         // A popup that only shows progress came over it since: it waits for the task that
         // showed the popup, too.
         bool waitedForProgress = false;
+        // It asks whether to end the session (endsSession()), judged when it came.
+        bool endsSession = false;
     };
 
     Verdict judge(QObject *receiver, QEvent *event, bool waiting);
@@ -147,6 +153,12 @@ private:
     void holdBack(QObject *receiver, const QEvent *event);
     // Whether fresh input for receiver must queue behind input held back for the same window.
     [[nodiscard]] bool queuesBehindHeld(QObject *receiver) const;
+    // The Close of the main window, the request to quit, or a press or shortcut on a command
+    // that asks whether to end the session (QVantel::kEndsSessionProperty).
+    [[nodiscard]] static bool endsSession(const HeldBack &held);
+    // Drops, with their marks, the input held back before the last request to end the session
+    // still held: that request supersedes it.
+    void dropSupersededInput();
     // A tap on a control that leaves the page shown (QVantel::kLeavesPageProperty).
     [[nodiscard]] static bool leavesPage(const HeldBack &held);
     // Input on aim opens a page: a control that leaves the page shown, or a navigation row.

@@ -38,10 +38,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -217,6 +221,17 @@ bool Quorix::event(QEvent *event)
         QTimer::singleShot(0, this, &Quorix::writePendingConfiguration);
     }
     return QMainWindow::event(event);
+}
+
+bool Quorix::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_askingExit && event->type() == QEvent::Close && watched == windowHandle()) {
+        logDebug(QStringLiteral("Quorix: a Close made while the question whether to exit stands "
+                                "is left to the question"));
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Quorix::writePendingConfiguration()
@@ -396,6 +411,7 @@ void Quorix::createFrontPanel()
 void Quorix::setEngagedMenus(bool engaged)
 {
     m_connectAction->setText(engaged ? tr("&Disconnect") : tr("&Connect..."));
+    m_connectAction->setProperty(QVantel::kEndsSessionProperty, engaged);
     m_browseAction->setEnabled(!engaged);
     m_recentMenu->setEnabled(!engaged);
     m_recentMenu->menuAction()->setEnabled(!engaged);
@@ -739,6 +755,23 @@ void Quorix::keyboardClosed(QVantelVirtual *keyboard)
 
 void Quorix::closeEvent(QCloseEvent *event)
 {
+    // Only Yes ends the program. A Close made again while the question stands is answered by
+    // it: the window system's reaches the window even through the question when the first
+    // Close came from the program (the close watch or a request to quit, which close the window
+    // themselves), and Qt would take it as done, the window being in its close already, and end
+    // the program without a word.
+    if (m_askingExit) {
+        event->ignore();
+        return;
+    }
+    const QScopedValueRollback asking(m_askingExit, true);
+    const QPointer<QWindow> handle = windowHandle();
+    if (handle)
+        handle->installEventFilter(this);
+    const auto stopFiltering = qScopeGuard([this, handle] {
+        if (handle)
+            handle->removeEventFilter(this);
+    });
     // Yes acts the moment it is chosen, also while a call that began as the question stood (a
     // timer's read, a page opened by input handed on) waits above it and holds its return: the
     // window goes and the link closes, which ends that call at once.

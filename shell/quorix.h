@@ -74,6 +74,8 @@ public:
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // While the question whether to exit stands: a further Close of the window is its.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void activateLoginPage();
@@ -147,6 +149,8 @@ private:
     Configuration m_configuration;
     std::unique_ptr<LogFile> m_logFile;
     bool m_configurationPending = false;
+    // The question whether to exit stands.
+    bool m_askingExit = false;
     bool m_configurationQueued = false;
     int m_noticesSaid = 0;
     QStringList m_pendingNotices;

@@ -40,4 +40,9 @@ inline constexpr char kLeavesPageProperty[] = "leavesPage";
 // wait is over.
 inline constexpr char kAnswersDuringWaitProperty[] = "answersDuringWait";
 
+// The dynamic property of a command outside the panel that asks whether to end the session (the
+// menu's Disconnect while connected; the window's Close asks too): made while the program waits
+// for the unit, it supersedes the input held back before it, which the input gate drops.
+inline constexpr char kEndsSessionProperty[] = "endsSession";
+
 } // namespace QVantel

@@ -971,6 +971,53 @@ private slots:
         }
     }
 
+    // A Close kept behind a popup of the panel asks once the popup is gone; the operator closes
+    // the window again while the question stands. The close watch closes the window itself, and
+    // Qt then lets the window system's Close through the question: it is the question's, and the
+    // program ends only on Yes.
+    void closeAgainWhileTheKeptCloseAsksEndsNothing()
+    {
+        Quorix *window = openWindow();
+        QVERIFY(window);
+        CloseRequestWatch *watch = window->closeRequestWatch();
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        bool shownAtAnswer = false;
+        bool liveAtAnswer = false;
+        DialogScript script;
+        script.then([&](QDialog &) {
+            // As the window system's Close reaches the program during a close the program made:
+            // the watch hears of it, and Qt hands it to the window.
+            watch->noteCloseRequest();
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            QCoreApplication::instance()->notify(window->windowHandle(), &close);
+            shownAtAnswer = window->isVisible();
+            liveAtAnswer = window->windowHandle() && window->windowHandle()->handle();
+            return int(QMessageBox::Cancel);
+        });
+        script.thenButton(QMessageBox::Cancel);
+
+        window->frontPanel()->showMessagePopup(QStringLiteral("Wrong password!"), 0);
+        QPointer<QVantelMessage> notice = window->frontPanel()->messagePopup();
+        QVERIFY(notice);
+        watch->noteCloseRequest();
+        QVERIFY(watch->isPending());
+        notice->close();
+        QTRY_COMPARE(script.texts(), QStringList{QStringLiteral("Are you sure to exit?")});
+        QVERIFY(shownAtAnswer);
+        QVERIFY(liveAtAnswer);
+        QTest::qWait(300);
+        QCOMPARE(lastClosed.count(), 0);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->windowHandle()->handle());
+        QVERIFY(!watch->isPending());
+        // Asked once for the two Closes; a Close made afterwards asks again.
+        QCOMPARE(script.texts().size(), 1);
+        QVERIFY(!window->close());
+        QCOMPARE(script.texts().size(), 2);
+        QVERIFY(window->isVisible());
+    }
+
     // The X11 message a window manager sends to close a window.
     void closeRequestIsRecognised()
     {

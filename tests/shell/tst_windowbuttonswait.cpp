@@ -1,9 +1,10 @@
-// The window's own buttons below the front panel (headphones, phone, message), tapped while the
-// program waits for a slow unit, in the same wait as a page button of the panel: the real main
-// window against the demo unit.
+// The window's own buttons below the front panel (headphones, phone, message), its title bar's
+// Close and its menu's Disconnect, used while the program waits for a slow unit, in the same wait
+// as a tap on the panel: the real main window against the demo unit.
 
 #include "dialogscript.h"
 
+#include "frontpanel/busyinputgate.h"
 #include "frontpanel/qvantelloginpage.h"
 #include "frontpanel/qvantelmainpage.h"
 #include "frontpanel/qvantelwindow.h"
@@ -12,6 +13,7 @@
 #include "link/sharedobjects.h"
 #include "settings/settingsids.h"
 #include "shell/applicationdirectory.h"
+#include "shell/closerequestwatch.h"
 #include "shell/configuration.h"
 #include "shell/quorix.h"
 #include "tests/support/demounit.h"
@@ -19,11 +21,15 @@
 #include "tests/support/logcounter.h"
 #include "widgets/qvantelbutton.h"
 #include "widgets/qvantelmenuwidget.h"
+#include "widgets/qvantelswitch.h"
 #include "widgets/qvantelvirtual.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
 #include <QTemporaryDir>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
 #include <memory>
@@ -42,6 +48,13 @@ bool isSectionRead(const FakeRequest &request)
            || request.isGetOf(QStringLiteral("remote_access_status"));
 }
 
+// A request that sets something on the unit.
+bool isWrite(const FakeRequest &request)
+{
+    return request.typeWord() == QLatin1String("PARAM") && request.gets().isEmpty()
+           && request.lists().isEmpty();
+}
+
 } // namespace
 
 class TestWindowButtonsWait : public QObject
@@ -54,6 +67,8 @@ private slots:
 
     void barButtonHeldBehindAPageButton_data();
     void barButtonHeldBehindAPageButton();
+    void tapHeldBeforeAQuestionToEndIsDropped_data();
+    void tapHeldBeforeAQuestionToEndIsDropped();
 
 private:
     // Opens the main window, connects it to the demo unit through the Connect dialog and logs
@@ -61,6 +76,10 @@ private:
     bool openAndLogIn();
     // Taps control as the operator does, through the main window's window-system window.
     void tap(QWidget *control) const;
+    // Closes the window as the window manager's close button does.
+    void closeByTitleBar() const;
+    // One read of the unit that it answers late; during runs while it waits.
+    void whileWaiting(const std::function<void()> &during);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeQuorix> m_fake;
@@ -119,6 +138,28 @@ void TestWindowButtonsWait::tap(QWidget *control) const
                       Qt::LeftButton,
                       {},
                       control->mapTo(window, control->rect().center()));
+}
+
+void TestWindowButtonsWait::closeByTitleBar() const
+{
+    // The watch hears of it first; with nothing blocking the window Qt hands it on.
+    m_window->closeRequestWatch()->noteCloseRequest();
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QCoreApplication::instance()->notify(m_window->windowHandle(), &close);
+}
+
+void TestWindowButtonsWait::whileWaiting(const std::function<void()> &during)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m_fake.get(), &FakeQuorix::requestReceived, this, [=] {
+        disconnect(*connection);
+        during();
+    });
+    ksm::CMsg keepAlive(ksm::CMsg::Param);
+    keepAlive.addGet("device");
+    keepAlive.setParam("target", "general");
+    QCOMPARE(comClient()->sendSyncMsg(keepAlive, keepAlive, 0, 5000), 0);
 }
 
 void TestWindowButtonsWait::barButtonHeldBehindAPageButton_data()
@@ -200,6 +241,76 @@ void TestWindowButtonsWait::barButtonHeldBehindAPageButton()
     auto *keyboard = m_window->findChild<QVantelVirtual *>(QStringLiteral("messageKeyboard"));
     QVERIFY(keyboard && keyboard->isVisible());
     keyboard->close();
+}
+
+void TestWindowButtonsWait::tapHeldBeforeAQuestionToEndIsDropped_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Close, Cancel") << "close" << false;
+    QTest::newRow("Disconnect, Cancel") << "disconnect" << false;
+    QTest::newRow("Disconnect, Yes") << "disconnect" << true;
+}
+
+// A tap on the panel that writes to the unit, then the title bar's Close or the menu's
+// Disconnect, in one wait: the command is the operator's last word. Whatever the answer to its
+// question, the tap is dropped with its mark, and nothing is written, then or later.
+void TestWindowButtonsWait::tapHeldBeforeAQuestionToEndIsDropped()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, yes);
+    QVERIFY(openAndLogIn());
+    QVantelWindow *panel = m_window->frontPanel();
+    panel->pageActivated(QVantel::AudioInputPage);
+    QTRY_COMPARE(panel->shownPage(), int(QVantel::AudioInputPage));
+    QTRY_VERIFY(comClient()->isReady());
+    // A switch of INPUT 1 (its power): a tap on it writes the setting to the unit.
+    auto *toggle = panel->page(QVantel::AudioInputPage)
+                       ->findChild<QVantelSwitch *>(QStringLiteral("switch1_0"));
+    QVERIFY(toggle);
+    QVERIFY(toggle->isVisible() && toggle->isEnabled());
+    const bool onBefore = toggle->isChecked();
+    auto *bar = m_window->findChild<QMenuBar *>(QStringLiteral("menubar"));
+    auto *disconnect = m_window->findChild<QAction *>(QStringLiteral("connectAction"));
+    QCOMPARE(disconnect->text(), QStringLiteral("&Disconnect"));
+    auto *gate = panel->findChild<BusyInputGate *>();
+    QSignalSpy dropped(gate, &BusyInputGate::inputDropped);
+
+    DialogScript script;
+    script.thenButton(yes ? QMessageBox::Yes : QMessageBox::Cancel);
+    m_fake->setReplyDelay(200);
+    const int before = int(m_fake->requests().size());
+    whileWaiting([&] {
+        tap(toggle);
+        if (command == QLatin1String("close")) {
+            closeByTitleBar();
+        } else {
+            QTest::mouseClick(m_window->windowHandle(),
+                              Qt::LeftButton,
+                              {},
+                              bar->mapTo(m_window.get(), bar->actionGeometry(disconnect).center()));
+        }
+    });
+
+    QTRY_COMPARE(script.texts().size(), 1);
+    QCOMPARE(script.texts().constFirst(),
+             command == QLatin1String("close") ? QStringLiteral("Are you sure to exit?")
+                                               : QStringLiteral("Are you sure to disconnect?"));
+    QTRY_VERIFY(comClient()->isReady());
+    QTRY_COMPARE(gate->heldBackCount(), 0);
+    // Long enough for a tap carried out late to be written.
+    QTest::qWait(500);
+    const QList<FakeRequest> requests = m_fake->requests();
+    for (int i = before; i < requests.size(); ++i)
+        QVERIFY2(!isWrite(requests.at(i)), qPrintable(QString::fromUtf8(requests.at(i).body)));
+    // After Yes to Disconnect the page shows nothing of the unit any more.
+    if (!yes)
+        QCOMPARE(toggle->isChecked(), onBefore);
+    QCOMPARE(dropped.count(), 1);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(comClient()->isEngaged(), !yes);
+    QCOMPARE(panel->shownPage(), int(yes ? QVantel::LoginPage : QVantel::AudioInputPage));
+    QCOMPARE(script.unexpected(), 0);
 }
 
 QTEST_MAIN(TestWindowButtonsWait)
