@@ -36,6 +36,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
