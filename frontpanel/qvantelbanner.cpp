@@ -1,5 +1,7 @@
 #include "frontpanel/qvantelbanner.h"
 
+#include "widgets/qvantelelidedlabel.h"
+
 #include <QGridLayout>
 #include <QLabel>
 
@@ -35,7 +37,9 @@ void QVantelBanner::setupUi()
     grid->setAlignment(Qt::AlignTop);
 
     const auto makeLabel = [this, grid](const char *name, int row, int column) {
-        auto *label = new QLabel(this);
+        // A text too long for the banner ends in an ellipsis, and costs no more than what is
+        // shown of it.
+        auto *label = new QVantelElidedLabel(this);
         label->setObjectName(QLatin1String(name));
         label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
         // Remote parties and interface names come from the device and the user: shown as they

@@ -1,9 +1,11 @@
 #include "widgets/qpwdlabel.h"
 
+#include "widgets/laidouttext.h"
+
 #include <QPainter>
 
 QPwdLabel::QPwdLabel(QWidget *parent)
-    : QLabel(parent)
+    : QVantelElidedLabel(parent)
 {}
 
 QPwdLabel::~QPwdLabel() = default;
@@ -19,15 +21,21 @@ void QPwdLabel::setMasked(bool masked)
 void QPwdLabel::paintEvent(QPaintEvent *event)
 {
     if (!m_masked) {
-        QLabel::paintEvent(event);
+        if (isLongText())
+            QVantelElidedLabel::paintEvent(event);
+        else
+            QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
     const Qt::Alignment align = alignment() & ~Qt::TextWordWrap;
-    // More stars than the label is wide end in an ellipsis, so a cut value says so.
+    // More stars than the label is wide end in an ellipsis, so a cut value says so; no more are
+    // laid out than the label could ever show.
     const QString stars = fontMetrics().elidedText(
-        QString(text().size(), QLatin1Char('*')), Qt::ElideRight, rect().width());
+        laidOutText(QString(qMin(text().size(), kMostLaidOutChars + 1), QLatin1Char('*'))),
+        Qt::ElideRight,
+        rect().width());
     painter.drawText(rect(), int(align) | Qt::TextSingleLine, stars);
 }

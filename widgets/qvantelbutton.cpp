@@ -1,8 +1,10 @@
 #include "widgets/qvantelbutton.h"
 
 #include "resources/tallydeskresources.h"
+#include "widgets/laidouttext.h"
 
 #include <QPainter>
+#include <QStringList>
 
 QVantelButton::QVantelButton(QWidget *parent)
     : QAbstractButton(parent)
@@ -27,6 +29,19 @@ void QVantelButton::setRadius(qreal radius)
         return;
     m_radius = radius;
     update();
+}
+
+QString QVantelButton::shownText(int width) const
+{
+    const QString whole = text();
+    if (whole.size() <= kMostLaidOutChars)
+        return whole;
+    // A text longer than any tile shows: the start of each of its lines, cut short with an
+    // ellipsis, rather than the middle of it.
+    QStringList lines = laidOutText(whole).split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = fontMetrics().elidedText(line, Qt::ElideRight, width);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QSize QVantelButton::sizeHint() const
@@ -63,6 +78,6 @@ void QVantelButton::paintEvent(QPaintEvent *)
     }
     if (!text().isEmpty()) {
         painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
-        painter.drawText(inner, Qt::AlignCenter, text());
+        painter.drawText(inner, Qt::AlignCenter, shownText(inner.width()));
     }
 }

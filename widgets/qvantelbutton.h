@@ -25,6 +25,9 @@ public:
     void setRadius(qreal radius);
 
     QSize sizeHint() const override;
+    // The text as drawn inside the border, width pixels wide: whole, or of a text longer than
+    // kMostLaidOutChars the start of each line, cut short with an ellipsis.
+    [[nodiscard]] QString shownText(int width) const;
 
     // Draws the border and inside of `rect` as a button does; shared with other tile widgets.
     static void paintFrame(QPainter &painter,

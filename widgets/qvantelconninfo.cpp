@@ -3,6 +3,7 @@
 #include "widgets/qvantelbutton.h"
 #include "widgets/qvantelimage.h"
 #include "widgets/qvantellinkstatecolour.h"
+#include "widgets/qvantelwraplabel.h"
 
 #include "resources/tallydeskresources.h"
 
@@ -17,9 +18,11 @@ namespace {
 constexpr int kIconSize = 50;
 constexpr int kIconOffset = 5;
 
+// The texts come from the unit (a remote address may be of any length): a word too long for the
+// panel ends in an ellipsis, and a long text costs no more than what is shown of it.
 QLabel *makeLabel(QWidget *parent, int pixels, Qt::Alignment alignment, bool bold)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new QVantelWrapLabel(parent);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(pixels);

@@ -1,5 +1,7 @@
 #include "widgets/qvantelelidedlabel.h"
 
+#include "widgets/laidouttext.h"
+
 #include <QPainter>
 #include <QStyle>
 
@@ -11,9 +13,41 @@ QVantelElidedLabel::QVantelElidedLabel(QWidget *parent)
 
 QVantelElidedLabel::~QVantelElidedLabel() = default;
 
+bool QVantelElidedLabel::isLongText() const
+{
+    return text().size() > kMostLaidOutChars;
+}
+
+const QLabel &QVantelElidedLabel::measure() const
+{
+    if (!m_measure) {
+        m_measure = std::make_unique<QLabel>();
+        m_measure->setTextFormat(Qt::PlainText);
+    }
+    QLabel &label = *m_measure;
+    label.setFont(font());
+    label.setMargin(margin());
+    label.setIndent(indent());
+    label.setAlignment(alignment());
+    label.setWordWrap(wordWrap());
+    label.setContentsMargins(contentsMargins());
+    label.setText(laidOutText(text()));
+    return label;
+}
+
+QSize QVantelElidedLabel::sizeHint() const
+{
+    return isLongText() ? measure().sizeHint() : QLabel::sizeHint();
+}
+
+int QVantelElidedLabel::heightForWidth(int width) const
+{
+    return isLongText() ? measure().heightForWidth(width) : QLabel::heightForWidth(width);
+}
+
 QSize QVantelElidedLabel::minimumSizeHint() const
 {
-    QSize hint = QLabel::minimumSizeHint();
+    QSize hint = isLongText() ? measure().minimumSizeHint() : QLabel::minimumSizeHint();
     const int ellipsis = fontMetrics().horizontalAdvance(QChar(0x2026)) + 2 * margin();
     hint.setWidth(qMin(hint.width(), ellipsis));
     return hint;
@@ -27,7 +61,7 @@ QRect QVantelElidedLabel::textArea() const
 
 QString QVantelElidedLabel::shownText() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, textArea().width());
+    return fontMetrics().elidedText(laidOutText(text()), Qt::ElideRight, textArea().width());
 }
 
 void QVantelElidedLabel::paintEvent(QPaintEvent *event)

@@ -209,6 +209,12 @@ void QVantelMenuItems::childClicked(QWidget *child)
 
     const int kind = item->kind();
     if (kind >= QVantelMenuItem::TextEntry && kind <= QVantelMenuItem::NumericMaskedEntry) {
+        // The entry line cannot hold the whole value: an edit would start from part of it, and
+        // OK would write that part back.
+        if (!QVantelVirtual::holdsText(item->valueText())) {
+            m_menu->showMessage(QVantelVirtual::tooLongText(), 0);
+            return;
+        }
         const int mode = kind <= QVantelMenuItem::MaskedEntry ? 1 : 0;
         auto *keyboard = new QVantelVirtual(mode, this);
         keyboard->setWindowModality(Qt::ApplicationModal);

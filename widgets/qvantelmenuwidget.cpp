@@ -269,6 +269,13 @@ QVantelVirtual *QVantelMenuWidget::showKeyboard(int mode, QVantelMenuItem *item,
 {
     if (m_left)
         return nullptr;
+    // The entry line cannot hold the whole value: an edit would start from part of it, and OK
+    // would write that part back.
+    if (item && !item->showsValueNote() && !QVantelVirtual::holdsText(item->valueText())) {
+        if (show)
+            showMessage(QVantelVirtual::tooLongText(), 0);
+        return nullptr;
+    }
     takePanelGeometry();
     auto *keyboard = new QVantelVirtual(mode, this);
     keyboard->setWindowModality(Qt::ApplicationModal);

@@ -144,6 +144,18 @@ QVantelVirtual::QVantelVirtual(int mode, QWidget *parent)
 
 QVantelVirtual::~QVantelVirtual() = default;
 
+bool QVantelVirtual::holdsText(const QString &text)
+{
+    // A line edit's own limit, which it keeps unless told otherwise.
+    constexpr qsizetype kMostEntryChars = 32767;
+    return text.size() <= kMostEntryChars;
+}
+
+QString QVantelVirtual::tooLongText()
+{
+    return tr("The value is too long to be edited here.");
+}
+
 QVantelButton *QVantelVirtual::key(int index) const
 {
     if (index < 0 || index >= kKeyCount)

@@ -47,6 +47,11 @@ public:
     QMyLineEdit *lineEdit() const { return m_edit; }
     QVantelButton *key(int index) const;
 
+    // Whether the entry line holds text whole (a line edit takes at most 32767 characters); a
+    // longer value cannot be edited here, and the owner says so with tooLongText().
+    [[nodiscard]] static bool holdsText(const QString &text);
+    static QString tooLongText();
+
     // What a press of the key with this index does; other indexes are ignored.
     void buttonClicked(int index);
 

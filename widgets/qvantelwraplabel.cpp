@@ -1,5 +1,7 @@
 #include "widgets/qvantelwraplabel.h"
 
+#include "widgets/laidouttext.h"
+
 #include <QFontMetricsF>
 #include <QList>
 #include <QStringList>
@@ -107,7 +109,7 @@ QString QVantelWrapLabel::shownText() const
     m_shownFor = whole;
     m_shownIn = area.size();
     m_shownFont = font();
-    m_shown = layOut(whole, area);
+    m_shown = layOut(laidOutText(whole), area);
     return m_shown;
 }
 

@@ -229,7 +229,23 @@ private:
     // Taps the way to a page as an operator would: a root entry, then a row of each page.
     // Returns the page the last tap opened.
     QVantelMenuItems *tap(int step);
+    // Whether this run takes the next row of the table: TALLYDESK_TABLE_PART "P/N" takes the
+    // rows whose number leaves P when divided by N, so that a long table can be spread over
+    // several runs; every row when it is not set.
+    [[nodiscard]] bool takesNextRow();
+
+    int m_rowNumber = 0;
 };
+
+bool TestUnreadPages::takesNextRow()
+{
+    const int row = m_rowNumber++;
+    const QStringList part = qEnvironmentVariable("TALLYDESK_TABLE_PART").split(QLatin1Char('/'));
+    if (part.size() != 2)
+        return true;
+    const int parts = part.at(1).toInt();
+    return parts < 1 || row % parts == part.at(0).toInt();
+}
 
 bool TestUnreadPages::start(const QStringList &missingAtLogin, const QStringList &unitAtLogin)
 {
@@ -386,6 +402,8 @@ void TestUnreadPages::rowsWithoutTheirSetting_data()
 // shows a setting of the log-in is locked too.
 void TestUnreadPages::rowsWithoutTheirSetting()
 {
+    if (!takesNextRow())
+        QSKIP("another run takes this row");
     QFETCH(QList<int>, way);
     QFETCH(QStringList, unit);
     QFETCH(QStringList, writtenWithOthers);

@@ -21,6 +21,9 @@
 // - FAKE_QUORIX_VALUES: a "," list of "name=value"; wherever an answer carries one of the names,
 //   in any scope and in list answers too, it carries that value, so that values out of their
 //   range can be tried ("drc_lim_threshold=2147483647,rav_stream_in=101/2147483647/Studio A").
+// - FAKE_QUORIX_VALUES_REPEAT: a count, 1 to 1048576: each value of FAKE_QUORIX_VALUES is
+//   repeated this many times, so that texts longer than an environment variable may hold can be
+//   tried ("Studio B " and 131072 make a megabyte).
 // - FAKE_QUORIX_DENSE_INFO: a count of settings, 1 to 1000000; every time the program subscribes
 //   to INFO "audio_changeset" the unit then sends one such INFO carrying that many settings more
 //   ("dense1" ... all empty), as a unit that sends more entries than any message may hold.
@@ -375,6 +378,12 @@ void installDemoSwitches(DemoUnit &demo)
         const qsizetype equals = entry.indexOf(QLatin1Char('='));
         if (equals > 0)
             values.insert(entry.left(equals).trimmed(), entry.mid(equals + 1));
+    }
+    constexpr int kMostRepeats = 1024 * 1024;
+    const int repeats = qEnvironmentVariableIntValue("FAKE_QUORIX_VALUES_REPEAT");
+    if (repeats > 1 && repeats <= kMostRepeats) {
+        for (QString &value : values)
+            value = value.repeated(repeats);
     }
     if (!values.isEmpty())
         demo.addFilter(overrideValues(values));

@@ -1,3 +1,4 @@
+#include "widgets/laidouttext.h"
 #include "widgets/qpwdlabel.h"
 #include "widgets/qvantelbutton.h"
 #include "widgets/qvantelelidedlabel.h"
@@ -192,10 +193,12 @@ private slots:
     void wheelOnStep();
     void longTextsKeepTheControlsOnThePage();
     void cutTextsEndInAnEllipsis();
+    void megabyteTextsAreMeasuredByWhatIsShown();
 
     // Pages.
     void textRowThroughTheKeyboard();
     void unchangedTextCommitsNothing();
+    void valueTooLongForTheKeyboardIsNotEdited();
     void maskedRowStartsInPasswordEcho();
     void choiceRowThroughThePopup();
     void otherKindsCallItemClicked();
@@ -531,6 +534,44 @@ void TestQVantelMenu::longTextsKeepTheControlsOnThePage()
 // Whatever part of a text cannot be shown is replaced by an ellipsis: a word wider than the row,
 // stars beyond a masked row's width, and a title path too long for the header, in width or in
 // lines. Texts that fit are shown whole.
+void TestQVantelMenu::megabyteTextsAreMeasuredByWhatIsShown()
+{
+    // A unit may send a megabyte in a name: the row keeps it whole, and measures and draws only
+    // its start, as it would a text of kMostLaidOutChars characters.
+    const QChar ellipsis(0x2026);
+    const QList<QString> texts = {QString(1024 * 1024, QLatin1Char('x')),
+                                  QStringLiteral("Studio ").repeated(150000),
+                                  QStringLiteral("line\n").repeated(200000)};
+    for (int kind : {int(QVantelMenuItem::ReadOnlyValue),
+                     int(QVantelMenuItem::TextEntry),
+                     int(QVantelMenuItem::MaskedEntry)}) {
+        QLabel *value = row(kind)->valueLabel();
+        for (const QString &text : texts) {
+            row(kind)->setValueText(text);
+            QCOMPARE(row(kind)->valueText(), text);
+            QLabel reference;
+            reference.setFont(value->font());
+            reference.setWordWrap(value->wordWrap());
+            reference.setAlignment(value->alignment());
+            reference.setMargin(value->margin());
+            reference.setIndent(value->indent());
+            reference.setTextFormat(Qt::PlainText);
+            reference.setText(laidOutText(text));
+            QCOMPARE(value->sizeHint(), reference.sizeHint());
+            QCOMPARE(value->heightForWidth(value->width()),
+                     reference.heightForWidth(value->width()));
+            QVERIFY(value->minimumSizeHint().height() <= reference.minimumSizeHint().height());
+            if (auto *wrapping = qobject_cast<QVantelWrapLabel *>(value)) {
+                const QString drawn = wrapping->shownText();
+                QVERIFY(drawn.size() <= kMostLaidOutChars + 1);
+                QVERIFY(drawn.endsWith(ellipsis));
+                QVERIFY(text.startsWith(drawn.left(4)));
+            }
+            QVERIFY(!value->grab().isNull());
+        }
+    }
+}
+
 void TestQVantelMenu::cutTextsEndInAnEllipsis()
 {
     const QChar ellipsis(0x2026);
@@ -644,6 +685,31 @@ void TestQVantelMenu::unchangedTextCommitsNothing()
     tap(m_menu->currentPage(), row(3)->titleLabel());
     pressKey(m_menu->lastKeyboard, QStringLiteral("OK"));
     QVERIFY(m_menu->committed.isEmpty());
+}
+
+void TestQVantelMenu::valueTooLongForTheKeyboardIsNotEdited()
+{
+    // A line edit holds 32767 characters: an edit would start from part of the value, and OK
+    // would write that part back.
+    QVantelMenuItem *item = row(3);
+    const QString whole(40000, QLatin1Char('x'));
+    item->setValueText(whole);
+    for (int tries = 0; tries < 2; ++tries) {
+        tap(m_menu->currentPage(), item->valueLabel());
+        if (QVantelVirtual *keyboard = m_menu->lastKeyboard)
+            pressKey(keyboard, QStringLiteral("OK"));
+        QVERIFY(m_menu->committed.isEmpty());
+        QCOMPARE(item->valueText(), whole);
+        QVERIFY(m_menu->message());
+        QCOMPARE(m_menu->message()->text(),
+                 QStringLiteral("The value is too long to be edited here."));
+        m_menu->closeMessage();
+    }
+    // A value the line holds is edited as before.
+    item->setValueText(QString(32767, QLatin1Char('y')));
+    tap(m_menu->currentPage(), item->valueLabel());
+    QVERIFY(m_menu->lastKeyboard);
+    QCOMPARE(m_menu->lastKeyboard->lineEdit()->text(), item->valueText());
 }
 
 void TestQVantelMenu::maskedRowStartsInPasswordEcho()
