@@ -13,6 +13,7 @@
 #include "widgets/qvantelmenuitem.h"
 #include "widgets/qvantelvirtual.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 

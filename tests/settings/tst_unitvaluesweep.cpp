@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include <algorithm>

@@ -28,6 +28,7 @@
 #include "widgets/qvantelswitch.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QPointer>
 #include <QSet>
 #include <QTest>

@@ -10,6 +10,7 @@
 #include "widgets/qvantelmenuwidget.h"
 #include "widgets/qvantelswitch.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
