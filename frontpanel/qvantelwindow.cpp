@@ -32,6 +32,8 @@ namespace {
 
 constexpr int kHeadphoneKey = 0x101;
 constexpr int kPhoneKey = 0x105;
+// How often a reconnect that waits for the operator looks again.
+constexpr int kReconnectRetryMs = 100;
 
 std::array<QVantelWindow::PageFactory, QVantelWindow::kPageCount> &pageFactories()
 {
@@ -63,6 +65,7 @@ QVantelWindow::QVantelWindow(QWidget *parent)
     : QWidget(parent)
     , m_setupTimer(new QTimer(this))
     , m_keepAliveTimer(new QTimer(this))
+    , m_reconnectTimer(new QTimer(this))
 {
     m_cachedLevels.fill(kNoLevel);
     m_factories = pageFactories();
@@ -111,6 +114,9 @@ QVantelWindow::QVantelWindow(QWidget *parent)
             &QVantelWindow::audioControllerParamChanged);
     connect(m_setupTimer, &QTimer::timeout, this, &QVantelWindow::setupTimerFired);
     connect(m_keepAliveTimer, &QTimer::timeout, this, &QVantelWindow::keepAliveEvent);
+    m_reconnectTimer->setSingleShot(true);
+    m_reconnectTimer->setInterval(kReconnectRetryMs);
+    connect(m_reconnectTimer, &QTimer::timeout, this, &QVantelWindow::reconnectAfterFailedProbe);
     // Taps, wheel steps and keys made on the panel while a device call waits are dropped, not
     // carried out once it is over on whatever page is shown by then.
     m_inputGate = new BusyInputGate(client, this);
@@ -130,6 +136,7 @@ QVantelWindow::~QVantelWindow()
     m_destroying = true;
     m_setupTimer->disconnect();
     m_keepAliveTimer->disconnect();
+    m_reconnectTimer->disconnect();
     if (m_initialised) {
         ksm::CCom *client = comClient();
         QObject::disconnect(client, nullptr, this, nullptr);
