@@ -296,6 +296,15 @@ BusyInputGate::~BusyInputGate()
         m_client->setInputGate(nullptr);
 }
 
+bool BusyInputGate::holdsInputOffPanel() const
+{
+    return std::any_of(m_heldBack.cbegin(), m_heldBack.cend(), [](const HeldBack &held) {
+        const QEvent::Type type = held.event->type();
+        return type != QEvent::MouseMove
+               && (!held.onPanel || type == QEvent::Close || type == QEvent::Quit);
+    });
+}
+
 bool BusyInputGate::eventFilter(QObject *watched, QEvent *event)
 {
     // Every event of the program passes here: the common ones leave at once.
@@ -643,9 +652,24 @@ BusyInputGate::Fate BusyInputGate::fateOf(HeldBack &held)
     QWidget *modal = blockingModal(held.aim && !close ? held.aim.data() : widgetOf(held.receiver));
     if (modal && modal != held.modal && !isPanelWidget(modal))
         return Fate::Wait;
-    if (!held.onPanel || close)
-        return Fate::HandOn;
+    if (!held.onPanel || close) {
+        // A popup of the panel that opened since (the notice a failed read ended with, a
+        // keyboard, a progress message) would take a click on the menu bar or the window's
+        // buttons for its own, and a Close would ask from under it: the command waits until
+        // the popup has gone, and is carried out then, whatever became of the wait.
+        return popupOpenedSince(held) ? Fate::Wait : Fate::HandOn;
+    }
     return fateOnPanel(held);
+}
+
+const QWidget *BusyInputGate::popupOpenedSince(const HeldBack &held) const
+{
+    for (const QWidget *cover : {static_cast<const QWidget *>(QApplication::activePopupWidget()),
+                                 static_cast<const QWidget *>(QApplication::activeModalWidget())}) {
+        if (cover && cover != held.popup && cover != held.modal && isPanelWidget(cover))
+            return cover;
+    }
+    return nullptr;
 }
 
 BusyInputGate::Fate BusyInputGate::fateOnPanel(HeldBack &held) const
@@ -855,6 +879,12 @@ void BusyInputGate::replayNext()
 
 void BusyInputGate::handOnBetweenCalls()
 {
+    // A call made while the link is not up is not sent and keeps nothing waiting: the program
+    // is in the middle of its own work (the link closing, the model reset with it, a reconnect),
+    // where a command handed on would find the session neither open nor closed (a Disconnect
+    // taken for a Connect). The input goes on from the event loop instead.
+    if (m_client && m_client->state() != RpcConnection::Connected)
+        return;
     dropSupersededInput();
     // A tap outside the panel that leaves the page (the window's headphone and phone buttons)
     // is handed on here, before the call: the build it leaves ends first, so that the call is
@@ -864,12 +894,19 @@ void BusyInputGate::handOnBetweenCalls()
     bool handedOn = true;
     while (handedOn) {
         handedOn = false;
+        // Pointer input keeps its order: behind a press that waits, its release waits too.
+        bool pointerWaits = false;
         for (auto it = m_heldBack.begin(); it != m_heldBack.end(); ++it) {
             if (!goesOnBetweenCalls(*it))
                 continue;
-            const Fate fate = fateOf(*it);
-            if (fate == Fate::Wait)
+            const bool pointer = it->event->isPointerEvent();
+            if (pointer && pointerWaits)
                 continue;
+            const Fate fate = fateOf(*it);
+            if (fate == Fate::Wait) {
+                pointerWaits = pointerWaits || pointer;
+                continue;
+            }
             HeldBack next = std::move(*it);
             m_heldBack.erase(it);
             if (fate == Fate::HandOn) {

@@ -75,6 +75,15 @@ class CallScope;
 // standing below a wait that began while it was open) passes in a wait too: its answer is what ends
 // the wait.
 //
+// Two rules keep a command of the operator's from being lost or changed when a wait ends in a
+// failure. Input outside the panel and the window's Close wait while a popup of the panel that
+// opened since stands (the notice a read given up on ended with, a keyboard), which would take a
+// click for its own: they are carried out once it has gone, whatever the wait's outcome. And a
+// call made while the link is closing or down is not sent and hands nothing on: the program is
+// then in the middle of its own work (the model reset with the link, a reconnect), where a
+// Disconnect would find the session neither open nor closed and be taken for a Connect; the
+// input goes on from the event loop.
+//
 // The gate is a child of the panel; it sets itself as the client's gate and clears that again
 // when it is destroyed. It owns the events it holds back. GUI thread only.
 class BusyInputGate : public QObject
@@ -88,6 +97,10 @@ public:
 
     // Input held back now.
     [[nodiscard]] int heldBackCount() const { return int(m_heldBack.size()); }
+    // Input held back that the panel does not take: a command of the menu bar, a button of the
+    // window's bar, a dialog's, the main window's Close or the request to quit. Moves of the
+    // pointer do not count.
+    [[nodiscard]] bool holdsInputOffPanel() const;
 
 signals:
     // A press, wheel step, touch or key made during a wait was dropped; globalPosition is where
@@ -167,6 +180,9 @@ private:
     [[nodiscard]] static bool followsPages(const QWidget *aim);
     Fate fateOf(HeldBack &held);
     [[nodiscard]] Fate fateOnPanel(HeldBack &held) const;
+    // A popup of the panel shown now that was not there when held came (a notice, a keyboard,
+    // a question or a progress message); null when there is none.
+    [[nodiscard]] const QWidget *popupOpenedSince(const HeldBack &held) const;
     // The popup over the panel that opened since held came and only shows progress, going by
     // itself (QVantelMessage::showsProgress(), its timer running or a task at work that will
     // close it); null when there is none.

@@ -32,6 +32,8 @@ namespace {
 
 constexpr int kHeadphoneKey = 0x101;
 constexpr int kPhoneKey = 0x105;
+// How often a reconnect that waits for the operator looks again.
+constexpr int kReconnectRetryMs = 100;
 
 std::array<QVantelWindow::PageFactory, QVantelWindow::kPageCount> &pageFactories()
 {
@@ -63,6 +65,7 @@ QVantelWindow::QVantelWindow(QWidget *parent)
     : QWidget(parent)
     , m_setupTimer(new QTimer(this))
     , m_keepAliveTimer(new QTimer(this))
+    , m_reconnectTimer(new QTimer(this))
     , m_paceTimer(new QTimer(this))
 {
     m_cachedLevels.fill(kNoLevel);
@@ -114,6 +117,9 @@ QVantelWindow::QVantelWindow(QWidget *parent)
     connect(m_keepAliveTimer, &QTimer::timeout, this, &QVantelWindow::keepAliveEvent);
     m_paceTimer->setSingleShot(true);
     connect(m_paceTimer, &QTimer::timeout, this, &QVantelWindow::scheduleDrain);
+    m_reconnectTimer->setSingleShot(true);
+    m_reconnectTimer->setInterval(kReconnectRetryMs);
+    connect(m_reconnectTimer, &QTimer::timeout, this, &QVantelWindow::reconnectAfterFailedProbe);
     // Taps, wheel steps and keys made on the panel while a device call waits are dropped, not
     // carried out once it is over on whatever page is shown by then.
     m_inputGate = new BusyInputGate(client, this);
@@ -133,6 +139,7 @@ QVantelWindow::~QVantelWindow()
     m_destroying = true;
     m_setupTimer->disconnect();
     m_keepAliveTimer->disconnect();
+    m_reconnectTimer->disconnect();
     if (m_initialised) {
         ksm::CCom *client = comClient();
         QObject::disconnect(client, nullptr, this, nullptr);

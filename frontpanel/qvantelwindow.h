@@ -90,6 +90,11 @@ class TComDataConnection;
 // finished. A tick of the set-up timer that comes meanwhile is let go, and the timer counts its
 // interval from the end of each pass, so the program always returns to its event loop between
 // two passes, however late the unit answers.
+// The reconnect after a failed keep-alive probe yields to the operator: while a command held
+// during the probe (the menu bar's, the window's Close) is still to be carried out, or the
+// question whether to disconnect or to exit stands, it waits, so that the command finds the
+// session it was chosen for and no new connection is made behind the question; once the
+// operator has closed the link it does not happen at all.
 //
 // GUI thread only.
 class QVantelWindow : public QWidget
@@ -321,6 +326,9 @@ private:
     void setupPass();
     void frontPanelSetup();
     void resetModel();
+    // Closes the link and connects again to the same unit after a failed keep-alive probe, or
+    // waits (reconnectTimer) while the operator's command or question comes first.
+    void reconnectAfterFailedProbe();
 
     int m_soundIdPlayerState = -1;
     int m_currentPage = QVantel::LoginPage;
@@ -328,6 +336,8 @@ private:
     QTimer *m_setupTimer = nullptr;
     std::array<int, kLevelCount> m_cachedLevels{};
     QTimer *m_keepAliveTimer = nullptr;
+    // Retries a reconnect that waits for the operator (reconnectAfterFailedProbe()).
+    QTimer *m_reconnectTimer = nullptr;
     // The device messages waiting to be handled, each with its number in the order the unit's
     // messages arrived (ksm::CCom::signalArrival()): handled, it is said to be that old, so that
     // news it carries never passes for newer than the answer of a call that came after it.

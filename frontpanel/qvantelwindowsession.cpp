@@ -1,5 +1,6 @@
 #include "frontpanel/qvantelwindow.h"
 
+#include "frontpanel/busyinputgate.h"
 #include "frontpanel/ivantelresetpage.h"
 #include "frontpanel/ivantelsettingspage.h"
 #include "frontpanel/qvantelconnectionpage.h"
@@ -15,9 +16,12 @@
 #include "model/matrixsettings.h"
 #include "model/textconversions.h"
 #include "widgets/qvantelconnpanel.h"
+#include "widgets/qvantelpage.h"
 
+#include <QApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -25,6 +29,17 @@ namespace {
 
 // Interval of the device's level reports.
 constexpr int kLevelPeriodMs = 150;
+
+// Whether the question whether to exit or to disconnect stands (a window that answers during a
+// wait, QVantel::kAnswersDuringWaitProperty).
+bool sessionQuestionStands()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *window) {
+        return window->isVisible()
+               && window->property(QVantel::kAnswersDuringWaitProperty).toBool();
+    });
+}
 
 } // namespace
 
@@ -41,6 +56,7 @@ void QVantelWindow::stateChanged(RpcConnection::ConnectionState state)
         return;
     m_setupTimer->stop();
     m_keepAliveTimer->stop();
+    m_reconnectTimer->stop();
     m_cachedLevels.fill(kNoLevel);
     m_deferredMessages.clear();
     m_readAfresh = 0;
@@ -188,6 +204,26 @@ void QVantelWindow::keepAliveEvent()
         return;
     logWarning(QStringLiteral("QVantelWindow: keep-alive probe failed, reconnecting"));
     m_keepAliveTimer->stop();
+    reconnectAfterFailedProbe();
+    if (m_reconnectTimer->isActive())
+        logDebug(QStringLiteral("QVantelWindow: the reconnect waits for the operator's command"));
+}
+
+void QVantelWindow::reconnectAfterFailedProbe()
+{
+    ksm::CCom *client = comClient();
+    // The operator closed the link meanwhile (Yes to Exit or Disconnect): the session is over.
+    if (!client->isEngaged())
+        return;
+    // The operator comes first: a command of the menu bar or a Close chosen while the probe
+    // waited is carried out on the session it was chosen for (a Disconnect asked, not taken for
+    // a Connect once the link is down), and the question whether to disconnect or to exit is
+    // answered before the program opens a new connection behind it.
+    const bool commandHeld = m_inputGate && m_inputGate->holdsInputOffPanel();
+    if (commandHeld || !client->isReady() || sessionQuestionStands()) {
+        m_reconnectTimer->start();
+        return;
+    }
     const QString host = client->host();
     const quint16 tcpPort = client->tcpPort();
     const quint16 datagramPort = client->datagramPort();

@@ -35,7 +35,6 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
-#include <QVBoxLayout>
 #include <QTest>
 #include <QVBoxLayout>
 

@@ -10,6 +10,10 @@
 //   cause given after a ":" ("update:200-unknown error"); a refused command changes nothing.
 // - FAKE_QUORIX_SLOW_READ: a "," list of setting names; the first read asking for one of them
 //   is never answered (the program gives up after its time-out), later reads are.
+// - FAKE_QUORIX_HANG_AFTER: milliseconds, 1 to 600000: each connection is answered that long,
+//   then the unit answers nothing more on it and keeps it open, as a unit that hangs (the
+//   keep-alive's probe is then given up on, and the program connects again); a new connection is
+//   answered again for as long.
 // - FAKE_QUORIX_READ_DELAY: milliseconds, 1 to 60000; every read is answered that late, as a
 //   busy unit's (the program's reads give up after 5 seconds), the DO "open" of a stored item
 //   too (the Call Profiles list sends one per profile).
@@ -53,7 +57,7 @@
 //   reports, in turn the default network, LAN2's "config info", the battery level, an audio
 //   change set of input 1's gain and a time stamp, each with what it holds, as a unit that
 //   reports more than any program can follow.
-// The refusals and the slow read come before every other answer of the demo.
+// The refusals, the slow read and the hang come before every other answer of the demo.
 
 #include "demoarea.h"
 
@@ -165,6 +169,21 @@ FakeReplyHook slowFirstRead(const QStringList &names)
                 slow = true;
         }
         if (!slow)
+            return std::nullopt;
+        return QList<FakeReply>{};
+    };
+}
+
+// From periodMs after the last connection was accepted, nothing is answered.
+FakeReplyHook hangAfter(DemoUnit &demo, int periodMs)
+{
+    auto sinceConnected = std::make_shared<QElapsedTimer>();
+    sinceConnected->start();
+    QObject::connect(&demo.fake(), &FakeQuorix::clientConnected, &demo, [sinceConnected] {
+        sinceConnected->restart();
+    });
+    return [sinceConnected, periodMs](const FakeRequest &) -> std::optional<QList<FakeReply>> {
+        if (sinceConnected->elapsed() < periodMs)
             return std::nullopt;
         return QList<FakeReply>{};
     };
@@ -371,6 +390,10 @@ void installDemoSwitches(DemoUnit &demo)
         slow << name.trimmed();
     if (!slow.isEmpty())
         demo.addFirstHandler(slowFirstRead(slow));
+    constexpr int kMostHangAfterMs = 600000;
+    const int hangAfterMs = qEnvironmentVariableIntValue("FAKE_QUORIX_HANG_AFTER");
+    if (hangAfterMs >= 1 && hangAfterMs <= kMostHangAfterMs)
+        demo.addFirstHandler(hangAfter(demo, hangAfterMs));
 
     QHash<QString, QString> values;
     for (const QString &entry :

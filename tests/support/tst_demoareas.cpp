@@ -387,6 +387,20 @@ void TestDemoAreas::behaviourSwitchesFromEnvironment()
     QCOMPARE(answer->value(QStringLiteral("remote_access")), QStringLiteral("off"));
     QVERIFY(!m_client->answered(6));
 
+    // A unit that hangs: answered for a while after the connection, then not at all; a new
+    // connection is answered again.
+    restartWith("FAKE_QUORIX_HANG_AFTER", "500");
+    m_client->request(8, "PARAM;target:network;LIST:network;");
+    QVERIFY(m_client->reply(8));
+    QTest::qWait(600);
+    m_client->request(9, "PARAM;target:network;LIST:network;");
+    QTest::qWait(300);
+    QVERIFY(!m_client->answered(9));
+    m_client = std::make_unique<DemoClient>();
+    QVERIFY(m_client->connectTo(m_fake->port()));
+    m_client->request(10, "PARAM;target:network;LIST:network;");
+    QVERIFY(m_client->reply(10));
+
     // Every read is answered late, no sooner than the delay.
     restartWith("FAKE_QUORIX_READ_DELAY", "300");
     QElapsedTimer sinceRead;

@@ -1,0 +1,401 @@
+// A command of the menu bar chosen while the program waits for a unit that does not answer: the
+// wait ends in a failure (a page's read given up on, a keep-alive probe that fails), and the
+// command is still carried out once the wait and the notice it brought are over, as the
+// operator chose it. The real main window against the demo unit, the commands clicked on the
+// menu bar through the window system's window.
+
+#include "dialogscript.h"
+
+#include "frontpanel/qvantelloginpage.h"
+#include "frontpanel/qvantelwindow.h"
+#include "link/ccom.h"
+#include "link/comclient.h"
+#include "link/sharedobjects.h"
+#include "model/comdevice.h"
+#include "settings/settingsids.h"
+#include "shell/applicationdirectory.h"
+#include "shell/configuration.h"
+#include "shell/connectdevicedialog.h"
+#include "shell/quorix.h"
+#include "tests/support/demounit.h"
+#include "tests/support/fakequorix.h"
+#include "widgets/qvantelbutton.h"
+#include "widgets/qvantelmenuitem.h"
+#include "widgets/qvantelmenuitems.h"
+#include "widgets/qvantelmenuwidget.h"
+#include "widgets/qvantelmessage.h"
+#include "widgets/qvantelvirtual.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest/qtestspontaneevent.h>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kDisconnectQuestion = QStringLiteral("Are you sure to disconnect?");
+
+} // namespace
+
+class TestHeldMenuCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void commandHeldThroughAReadGivenUp_data();
+    void commandHeldThroughAReadGivenUp();
+    void disconnectHeldThroughAFailedKeepAlive_data();
+    void disconnectHeldThroughAFailedKeepAlive();
+    void keepAliveFailingUnderTheQuestion_data();
+    void keepAliveFailingUnderTheQuestion();
+    void secondCommandFindsTheSessionClosed();
+
+private:
+    // Opens the main window, connects it to the demo unit through the Connect dialog and logs
+    // in as Administrator; no set-up pass or keep-alive comes of their timers afterwards.
+    bool openAndLogIn();
+    // Clicks an entry of the menu bar as the operator does, through the window-system window.
+    void clickMenu(const QString &actionName) const;
+    // Taps a control of the window as the operator does.
+    void tap(QWidget *control) const;
+    // The next request the unit receives goes unanswered; during runs when it has come.
+    void leaveNextRequestUnanswered(const std::function<void()> &during);
+    [[nodiscard]] QString statusText() const;
+    [[nodiscard]] QString connectText() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeQuorix> m_fake;
+    std::unique_ptr<Quorix> m_window;
+};
+
+void TestHeldMenuCommands::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    setApplicationDirectory(m_dir->path());
+    QVERIFY(Configuration(m_dir->filePath(QStringLiteral("Tallydesk.xml"))).writeConfiguration());
+    m_fake = std::make_unique<FakeQuorix>();
+    QVERIFY(m_fake->listen());
+    installDemoUnit(*m_fake);
+    // A read is given up on after 5 ticks.
+    comClient()->setTickInterval(100);
+}
+
+void TestHeldMenuCommands::cleanup()
+{
+    m_window.reset();
+    destroySharedObjects();
+    m_fake.reset();
+    setApplicationDirectory(QString());
+}
+
+bool TestHeldMenuCommands::openAndLogIn()
+{
+    m_window = std::make_unique<Quorix>();
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return false;
+    DialogScript script;
+    script.thenConnectTo(m_fake->port());
+    m_window->findChild<QAction *>(QStringLiteral("connectAction"))->trigger();
+    if (!QTest::qWaitFor([] { return comClient()->state() == RpcConnection::Connected; }, 10000))
+        return false;
+    QVantelWindow *panel = m_window->frontPanel();
+    QVantelLoginPage *login = panel->loginPage();
+    login->switchClicked(2);
+    login->loginButton()->click();
+    if (!QTest::qWaitFor([login] { return login->keyboard() != nullptr; }, 10000))
+        return false;
+    login->keyboard()->lineEdit()->setText(QStringLiteral("admin"));
+    login->keyboard()->key(31)->click();
+    if (!QTest::qWaitFor([panel] { return panel->currentPage() == QVantel::MainPage; }, 20000))
+        return false;
+    panel->setTiming({10, 600000, 600000});
+    return QTest::qWaitFor([] { return comDevice()->loaded() && comClient()->isReady(); }, 20000);
+}
+
+void TestHeldMenuCommands::clickMenu(const QString &actionName) const
+{
+    QMenuBar *bar = m_window->menuBar();
+    auto *action = m_window->findChild<QAction *>(actionName);
+    QVERIFY(action);
+    const QPoint at = bar->mapTo(m_window.get(), bar->actionGeometry(action).center());
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+void TestHeldMenuCommands::tap(QWidget *control) const
+{
+    QWidget *window = m_window.get();
+    QTest::mouseClick(window->windowHandle(),
+                      Qt::LeftButton,
+                      {},
+                      control->mapTo(window, control->rect().center()));
+}
+
+void TestHeldMenuCommands::leaveNextRequestUnanswered(const std::function<void()> &during)
+{
+    // Silence counts for the request received now, once its signal has been handled; the unit
+    // answers the next ones.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    auto silent = std::make_shared<bool>(false);
+    *connection = connect(
+        m_fake.get(), &FakeQuorix::requestReceived, this, [this, during, connection, silent] {
+            if (*silent) {
+                disconnect(*connection);
+                m_fake->setSilent(false);
+                return;
+            }
+            *silent = true;
+            m_fake->setSilent(true);
+            during();
+        });
+}
+
+QString TestHeldMenuCommands::statusText() const
+{
+    return m_window->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+}
+
+QString TestHeldMenuCommands::connectText() const
+{
+    return m_window->findChild<QAction *>(QStringLiteral("connectAction"))->text();
+}
+
+void TestHeldMenuCommands::commandHeldThroughAReadGivenUp_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("asked"); // the title of the dialog the command opens
+    QTest::newRow("Disconnect") << "connectAction"
+                                << "Disconnect";
+    QTest::newRow("the about box") << "aboutAction"
+                                   << "About";
+    // The window system's Close of the main window, the title bar's X.
+    QTest::newRow("Exit") << "close"
+                          << "Exit application";
+}
+
+// The AoIP settings opened, and a command of the menu bar chosen while the unit does not answer
+// their read: the read is given up on and "Failed to read the settings!" shows. The command is
+// carried out once the notice is gone, never while it stands and never lost to it.
+void TestHeldMenuCommands::commandHeldThroughAReadGivenUp()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, asked);
+    QVERIFY(openAndLogIn());
+    QVantelWindow *panel = m_window->frontPanel();
+    panel->pageActivated(QVantel::SettingsNetwork);
+    QVantelMenuWidget *settings = panel->settingsPage();
+    QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == kPageNetwork);
+    QTRY_VERIFY(comClient()->isReady());
+    QVantelMenuItem *aoip = settings->currentPage()->findItem(kPageSip);
+    QVERIFY(aoip && aoip->isVisible());
+
+    const bool close = command == QLatin1String("close");
+    DialogScript script;
+    script.thenButton(close ? QMessageBox::Cancel : QMessageBox::Yes);
+    leaveNextRequestUnanswered([&] {
+        if (!close) {
+            clickMenu(command);
+            return;
+        }
+        QCloseEvent closeEvent;
+        QSpontaneKeyEvent::setSpontaneous(&closeEvent);
+        QCoreApplication::instance()->notify(m_window->windowHandle(), &closeEvent);
+    });
+    tap(aoip);
+
+    QTRY_VERIFY_WITH_TIMEOUT(settings->message() && settings->message()->isVisible(), 10000);
+    QCOMPARE(settings->message()->text(), QStringLiteral("Failed to read the settings!"));
+    // Nothing is asked over the notice.
+    QTest::qWait(QVantelMessage::kClickGuardMs + 200);
+    QVERIFY(settings->message() && settings->message()->isVisible());
+    QCOMPARE(script.titles(), QStringList());
+
+    // A tap on the notice dismisses it; then the command is carried out.
+    QVantelMessage *notice = settings->message();
+    QTest::mouseClick(notice->windowHandle(), Qt::LeftButton, {}, notice->rect().center());
+    QTRY_VERIFY(!settings->message());
+    QTRY_COMPARE_WITH_TIMEOUT(script.titles().size(), 1, 5000);
+    QVERIFY2(script.titles().first().contains(asked), qPrintable(script.titles().first()));
+    if (command == QLatin1String("connectAction")) {
+        QCOMPARE(script.texts(), QStringList{kDisconnectQuestion});
+        QCOMPARE(panel->currentPage(), int(QVantel::LoginPage));
+        QCOMPARE(statusText(), QStringLiteral("No active connection"));
+        QVERIFY(!comClient()->isEngaged());
+    }
+    if (close) {
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Are you sure to exit?")});
+        QVERIFY(m_window->isVisible());
+    }
+    QTest::qWait(200);
+    QCOMPARE(script.unexpected(), 0);
+}
+
+void TestHeldMenuCommands::disconnectHeldThroughAFailedKeepAlive_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+// Disconnect chosen right after the keep-alive's probe went out to a unit that never answers
+// it: the probe fails, and Disconnect is asked, not taken for a Connect. While the question
+// stands the program opens no new connection; Yes leaves it disconnected, Cancel lets the
+// program's own reconnect go on.
+void TestHeldMenuCommands::disconnectHeldThroughAFailedKeepAlive()
+{
+    QFETCH(bool, yes);
+    QVERIFY(openAndLogIn());
+    QVantelWindow *panel = m_window->frontPanel();
+    QSignalSpy connections(m_fake.get(), &FakeQuorix::clientConnected);
+
+    int connectionsAsked = -1;
+    bool engagedAsked = false;
+    DialogScript script;
+    script.then([&](QDialog &) {
+        connectionsAsked = int(connections.count());
+        engagedAsked = comClient()->isEngaged();
+        return int(yes ? QMessageBox::Yes : QMessageBox::Cancel);
+    });
+    leaveNextRequestUnanswered([&] { clickMenu(QStringLiteral("connectAction")); });
+    QTimer::singleShot(0, panel, &QVantelWindow::keepAliveEvent);
+
+    QTRY_COMPARE_WITH_TIMEOUT(script.titles().size(), 1, 10000);
+    QCOMPARE(script.texts(), QStringList{kDisconnectQuestion});
+    QCOMPARE(connectionsAsked, 0);
+    QVERIFY(engagedAsked);
+    if (yes) {
+        QCOMPARE(panel->currentPage(), int(QVantel::LoginPage));
+        QCOMPARE(statusText(), QStringLiteral("No active connection"));
+        QCOMPARE(connectText(), QStringLiteral("&Connect..."));
+        QTRY_COMPARE(m_fake->clientCount(), 0);
+        // Nothing reconnects later.
+        QTest::qWait(500);
+        QVERIFY(!comClient()->isEngaged());
+        QCOMPARE(connections.count(), 0);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(connections.count(), 1, 10000);
+        QTRY_COMPARE(comClient()->state(), RpcConnection::Connected);
+        QCOMPARE(connectText(), QStringLiteral("&Disconnect"));
+    }
+    // No Connect dialog, nor anything else, was opened.
+    QCOMPARE(script.titles().size(), 1);
+    QCOMPARE(script.unexpected(), 0);
+    QVERIFY(!m_window->findChild<ConnectDeviceDialog *>());
+}
+
+void TestHeldMenuCommands::keepAliveFailingUnderTheQuestion_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+// "Are you sure to disconnect?" stands, and the keep-alive's probe, sent under it, is given up
+// on: the program does not reconnect behind the question. Yes leaves it disconnected; Cancel
+// lets it reconnect.
+void TestHeldMenuCommands::keepAliveFailingUnderTheQuestion()
+{
+    QFETCH(bool, yes);
+    QVERIFY(openAndLogIn());
+    QVantelWindow *panel = m_window->frontPanel();
+    QSignalSpy connections(m_fake.get(), &FakeQuorix::clientConnected);
+
+    QPointer<QMessageBox> box;
+    bool probeFailed = false;
+    int connectionsAtAnswer = -1;
+    RpcConnection::ConnectionState stateAtAnswer = RpcConnection::Unconnected;
+    QTimer questionWatch;
+    questionWatch.setInterval(10);
+    connect(&questionWatch, &QTimer::timeout, this, [&] {
+        if (!box) {
+            box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            QCOMPARE(box->text(), kDisconnectQuestion);
+            leaveNextRequestUnanswered([] {});
+            QTimer::singleShot(0, panel, &QVantelWindow::keepAliveEvent);
+            return;
+        }
+        // The probe has been given up on: the client is free again, the question still stands.
+        if (!probeFailed && comClient()->isReady()
+            && m_fake->requests().last().isListOf(QStringLiteral("network"))) {
+            probeFailed = true;
+            // Long enough for a reconnect to show.
+            QTimer::singleShot(800, this, [&] {
+                questionWatch.stop();
+                connectionsAtAnswer = int(connections.count());
+                stateAtAnswer = comClient()->state();
+                QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::Cancel),
+                                  Qt::LeftButton);
+            });
+        }
+    });
+    questionWatch.start();
+    const int before = int(m_fake->requests().size());
+    QTimer::singleShot(0, this, [this] { clickMenu(QStringLiteral("connectAction")); });
+
+    QTRY_VERIFY_WITH_TIMEOUT(connectionsAtAnswer >= 0, 20000);
+    QVERIFY(int(m_fake->requests().size()) > before);
+    QCOMPARE(connectionsAtAnswer, 0);
+    QCOMPARE(stateAtAnswer, RpcConnection::Connected);
+    QTRY_VERIFY(!box);
+    if (yes) {
+        QCOMPARE(panel->currentPage(), int(QVantel::LoginPage));
+        QCOMPARE(statusText(), QStringLiteral("No active connection"));
+        QTRY_COMPARE(m_fake->clientCount(), 0);
+        QTest::qWait(500);
+        QVERIFY(!comClient()->isEngaged());
+        QCOMPARE(connections.count(), 0);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(connections.count(), 1, 10000);
+        QTRY_COMPARE(comClient()->state(), RpcConnection::Connected);
+        QCOMPARE(connectText(), QStringLiteral("&Disconnect"));
+    }
+}
+
+// Disconnect and then the about box chosen in one wait: Yes to Disconnect closes the link, and
+// the about box opens once the program has shown what it shows disconnected, not from inside
+// the closing of the link (the session then neither open nor closed).
+void TestHeldMenuCommands::secondCommandFindsTheSessionClosed()
+{
+    QVERIFY(openAndLogIn());
+    QVantelWindow *panel = m_window->frontPanel();
+    m_fake->setReplyDelay(300);
+    QString statusAtAbout;
+    int pageAtAbout = -1;
+    DialogScript script;
+    script.thenButton(QMessageBox::Yes);
+    script.then([&](QDialog &) {
+        statusAtAbout = statusText();
+        pageAtAbout = panel->currentPage();
+        return int(QDialog::Accepted);
+    });
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m_fake.get(), &FakeQuorix::requestReceived, this, [&, connection] {
+        disconnect(*connection);
+        clickMenu(QStringLiteral("connectAction"));
+        clickMenu(QStringLiteral("aboutAction"));
+    });
+    QTimer::singleShot(0, panel, &QVantelWindow::keepAliveEvent);
+
+    QTRY_COMPARE_WITH_TIMEOUT(script.titles().size(), 2, 10000);
+    QCOMPARE(script.texts(), QStringList{kDisconnectQuestion});
+    QCOMPARE(statusAtAbout, QStringLiteral("No active connection"));
+    QCOMPARE(pageAtAbout, int(QVantel::LoginPage));
+    QVERIFY(!comClient()->isEngaged());
+    QCOMPARE(script.unexpected(), 0);
+}
+
+QTEST_MAIN(TestHeldMenuCommands)
+#include "tst_heldmenucommands.moc"
