@@ -381,7 +381,8 @@ public:
     bool readRecorderPlaying(bool &playing);
     // Asks for "audio_levels" reports every periodMs to the client's datagram port.
     bool subscribeAudioLevels(int periodMs);
-    // Asks the device to report the calls and data links it holds ("comm_events").
+    // Asks the device to report the calls it holds ("comm_events"); the reports come as news, which
+    // the unit may send before or after its answer.
     bool requestCommEvents();
 
     // The auto-redial switches of links 1 and 2; a switch not read is off. Both are written
