@@ -165,7 +165,7 @@ void QVantelWindow::runWorkAfterMessages()
         // Work the program chose, not the operator: input held during it ends it after the
         // answer in flight, and what is left stays due for the next time the program is idle.
         const ksm::CallScope own(
-            comClient(), [this] { return !m_inputGate || m_inputGate->heldBackCount() == 0; });
+            comClient(), [this] { return !m_inputGate || !m_inputGate->holdsOperatorInput(); });
         // Taken before the reads: news that comes while they wait asks again.
         const int afresh = std::exchange(m_readAfresh, 0);
         if (afresh != 0)
