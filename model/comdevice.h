@@ -145,7 +145,7 @@ public:
     // held: every value is the one held before or the one the unit sent now, and the model stays
     // loaded. The interface the calls run on is read again too, then deviceStateChanged(all) and
     // the running data links are picked up. True when everything was read; for a model not
-    // loaded, refresh().
+    // loaded, refresh(). A refresh() asked for while it runs follows it, and its result is given.
     bool readAgain();
     // "device_opts": the option word and hardware variant; on failure both keep their values.
     bool readDeviceOptions();
