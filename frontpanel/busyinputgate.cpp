@@ -305,6 +305,13 @@ bool BusyInputGate::holdsInputOffPanel() const
     });
 }
 
+bool BusyInputGate::holdsOperatorInput() const
+{
+    return std::any_of(m_heldBack.cbegin(), m_heldBack.cend(), [](const HeldBack &held) {
+        return held.event->type() != QEvent::MouseMove;
+    });
+}
+
 bool BusyInputGate::eventFilter(QObject *watched, QEvent *event)
 {
     // Every event of the program passes here: the common ones leave at once.

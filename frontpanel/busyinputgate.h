@@ -101,6 +101,9 @@ public:
     // window's bar, a dialog's, the main window's Close or the request to quit. Moves of the
     // pointer do not count.
     [[nodiscard]] bool holdsInputOffPanel() const;
+    // Input the operator made held back: a press, key, wheel step, touch, the Close or the request
+    // to quit. Moves of the pointer do not count: one rests over the menu bar during a wait.
+    [[nodiscard]] bool holdsOperatorInput() const;
 
 signals:
     // A press, wheel step, touch or key made during a wait was dropped; globalPosition is where

@@ -66,6 +66,7 @@ QVantelWindow::QVantelWindow(QWidget *parent)
     , m_setupTimer(new QTimer(this))
     , m_keepAliveTimer(new QTimer(this))
     , m_reconnectTimer(new QTimer(this))
+    , m_callCensusTimer(new QTimer(this))
     , m_paceTimer(new QTimer(this))
 {
     m_cachedLevels.fill(kNoLevel);
@@ -117,6 +118,9 @@ QVantelWindow::QVantelWindow(QWidget *parent)
     connect(m_keepAliveTimer, &QTimer::timeout, this, &QVantelWindow::keepAliveEvent);
     m_paceTimer->setSingleShot(true);
     connect(m_paceTimer, &QTimer::timeout, this, &QVantelWindow::scheduleDrain);
+    m_callCensusTimer->setSingleShot(true);
+    m_callCensusTimer->setInterval(kCallReportGraceMs);
+    connect(m_callCensusTimer, &QTimer::timeout, this, &QVantelWindow::endUnreportedCalls);
     m_reconnectTimer->setSingleShot(true);
     m_reconnectTimer->setInterval(kReconnectRetryMs);
     connect(m_reconnectTimer, &QTimer::timeout, this, &QVantelWindow::reconnectAfterFailedProbe);

@@ -109,6 +109,8 @@ public:
     static constexpr int kNoLevel = 99;
     // A flood of messages is over once none was dropped for this long.
     static constexpr int kFloodQuietMs = 10000;
+    // How long after its answer to the request for its calls the unit's reports of them count.
+    static constexpr int kCallReportGraceMs = 2000;
     enum LevelIndex : int {
         TxLeft = 0,
         TxRight = 1,
@@ -314,12 +316,14 @@ private:
     // Reads afresh what the Afresh flags what name, as long as own is still wanted; returns the
     // flags left undone.
     int readAfresh(int what, const ksm::CallScope &own);
-    // Asks the unit to report the calls it holds. A call the program holds that the unit does not
-    // report before its answer has ended: its end is queued behind the news held so far.
+    // Asks the unit to report the calls it holds. Whether the unit sends its reports before or
+    // after its answer is not known: a call the program holds that the unit has not reported
+    // kCallReportGraceMs after the answer was handled has ended, and its end is queued behind the
+    // news held by then. Data links take no part: the unit is not known to report them here.
     void readCallsAfresh();
     // Notes a call the unit reports while it is asked for its calls (arrival as signalArrival()).
     void noteCallReport(const ksm::CMsg &body, qint64 arrival);
-    // Once every message up to the answer has come: queues the end of each call not reported.
+    // The grace after the answer is over: queues the end of each call not reported.
     void endUnreportedCalls();
     // The set-up timer's tick: a pass, unless one or another device call is running.
     void setupTimerFired();
@@ -349,7 +353,8 @@ private:
     QElapsedTimer m_lastDrop;
     // The calls held when the unit was asked for the calls it holds, the arrival numbers of the
     // messages that came from the request (exclusive) to its answer (inclusive; 0 until it came),
-    // the newest of them that reached the queue, and the calls the unit reported meanwhile.
+    // the newest message since the request that reached the queue, and the calls the unit
+    // reported since the request.
     struct CallCensus
     {
         std::set<int> held;
@@ -359,6 +364,9 @@ private:
         std::set<int> reported;
     };
     std::optional<CallCensus> m_callCensus;
+    // Runs from when the answer and every message before it have been handled: reports that come
+    // meanwhile still count, as a unit may send them after its answer.
+    QTimer *m_callCensusTimer = nullptr;
     // How long the program's own last work (a read afresh, a re-read) took, and since when it is
     // over: the next starts only after as long again.
     qint64 m_ownWorkMs = 0;

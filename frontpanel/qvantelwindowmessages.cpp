@@ -80,8 +80,10 @@ void QVantelWindow::messageReceived(const RpcMessage &message)
     m_deferredMessages.append(message, arrival > 0 ? arrival : ksm::CCom::kNewestSignal, &dropped);
     if (!dropped.empty())
         noteDropped(dropped);
-    if (m_callCensus && m_callCensus->to > 0 && arrival >= m_callCensus->to)
-        endUnreportedCalls();
+    if (m_callCensus && m_callCensus->to > 0 && arrival >= m_callCensus->to
+        && !m_callCensusTimer->isActive()) {
+        m_callCensusTimer->start();
+    }
     if (comClient()->isReady()) {
         QCoreApplication::postEvent(this, new QVantelEvent(QVantelEvent::DeviceMessage, -1, 0));
     }
@@ -163,7 +165,7 @@ void QVantelWindow::runWorkAfterMessages()
         // Work the program chose, not the operator: input held during it ends it after the
         // answer in flight, and what is left stays due for the next time the program is idle.
         const ksm::CallScope own(
-            comClient(), [this] { return !m_inputGate || m_inputGate->heldBackCount() == 0; });
+            comClient(), [this] { return !m_inputGate || !m_inputGate->holdsOperatorInput(); });
         // Taken before the reads: news that comes while they wait asks again.
         const int afresh = std::exchange(m_readAfresh, 0);
         if (afresh != 0)
@@ -217,13 +219,19 @@ void QVantelWindow::readCallsAfresh()
 {
     ksm::CCom *client = comClient();
     TComDevice *device = comDevice();
+    m_callCensusTimer->stop();
     CallCensus census;
-    for (const auto &entry : device->connections())
-        census.held.insert(entry.first);
+    // Calls only: data links are read by their networks, not reported here.
+    for (const auto &[id, c] : device->connections()) {
+        if (c->isAudio())
+            census.held.insert(id);
+    }
     census.from = client->signalsArrived();
     census.seen = census.from;
     if (!census.held.empty())
         m_callCensus = std::move(census);
+    else
+        m_callCensus.reset();
     const bool answered = device->requestCommEvents();
     if (!m_callCensus)
         return;
@@ -233,17 +241,16 @@ void QVantelWindow::readCallsAfresh()
         return;
     }
     m_callCensus->to = client->signalsBeforeLastReply();
-    // Otherwise the messages before the answer are still on their way to the queue.
+    // Otherwise the messages before the answer are still on their way to the queue, and the grace
+    // starts once they have come.
     if (m_callCensus->seen >= m_callCensus->to)
-        endUnreportedCalls();
+        m_callCensusTimer->start();
 }
 
 void QVantelWindow::noteCallReport(const ksm::CMsg &body, qint64 arrival)
 {
-    if (!m_callCensus || arrival <= m_callCensus->from
-        || (m_callCensus->to > 0 && arrival > m_callCensus->to)) {
+    if (!m_callCensus || arrival <= m_callCensus->from)
         return;
-    }
     m_callCensus->seen = std::max(m_callCensus->seen, arrival);
     if (body.type() != ksm::CMsg::Event)
         return;
@@ -254,6 +261,7 @@ void QVantelWindow::noteCallReport(const ksm::CMsg &body, qint64 arrival)
 
 void QVantelWindow::endUnreportedCalls()
 {
+    m_callCensusTimer->stop();
     if (!m_callCensus)
         return;
     const CallCensus census = std::move(*m_callCensus);
@@ -262,14 +270,14 @@ void QVantelWindow::endUnreportedCalls()
     std::vector<HeldMessageQueue::Entry> dropped;
     for (const int id : census.held) {
         const TComBaseConnection *c = device->connection(id);
-        if (!c || census.reported.count(id) != 0)
+        if (!c || !c->isAudio() || census.reported.count(id) != 0)
             continue;
         logWarning(QStringLiteral("QVantelWindow: the device no longer reports connection %1; it "
                                   "has ended")
                        .arg(id));
-        // Its end goes behind the news that came before the answer, which it is newer than.
+        // Its end goes behind the news held so far, which it is newer than.
         ksm::CMsg end(ksm::CMsg::Event);
-        end.setParam(kKeyEventType, c->isAudio() ? kEventCallReleased : kEventDataDisconnected);
+        end.setParam(kKeyEventType, kEventCallReleased);
         end.setParam(kKeyId, std::to_string(id));
         end.setParam(kKeyNetwork, c->network());
         m_deferredMessages.append(RpcMessage::signal(end), ksm::CCom::kNewestSignal, &dropped);

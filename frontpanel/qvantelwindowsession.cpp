@@ -62,6 +62,7 @@ void QVantelWindow::stateChanged(RpcConnection::ConnectionState state)
     m_readAfresh = 0;
     m_lastDrop.invalidate();
     m_callCensus.reset();
+    m_callCensusTimer->stop();
     m_ownWorkEnded.invalidate();
     m_paceTimer->stop();
     m_soundIdPlayerState = -1;

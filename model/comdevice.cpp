@@ -169,15 +169,18 @@ bool TComDevice::readAgain()
     if (m_refreshing)
         return false;
     m_refreshing = true;
-    const bool result = runReadAgain();
+    bool result = runReadAgain();
     m_refreshing = false;
     if (m_resetPending) {
         m_resetPending = false;
         const bool removeConnections = m_resetRemovesConnections;
         m_resetRemovesConnections = false;
         resetState(removeConnections);
-        return false;
+        result = false;
     }
+    // A refresh asked for meanwhile was left to this read; it runs now, as refresh() runs its own.
+    if (m_refreshPending)
+        return refresh();
     return result;
 }
 

@@ -145,7 +145,7 @@ public:
     // held: every value is the one held before or the one the unit sent now, and the model stays
     // loaded. The interface the calls run on is read again too, then deviceStateChanged(all) and
     // the running data links are picked up. True when everything was read; for a model not
-    // loaded, refresh().
+    // loaded, refresh(). A refresh() asked for while it runs follows it, and its result is given.
     bool readAgain();
     // "device_opts": the option word and hardware variant; on failure both keep their values.
     bool readDeviceOptions();
@@ -381,7 +381,8 @@ public:
     bool readRecorderPlaying(bool &playing);
     // Asks for "audio_levels" reports every periodMs to the client's datagram port.
     bool subscribeAudioLevels(int periodMs);
-    // Asks the device to report the calls and data links it holds ("comm_events").
+    // Asks the device to report the calls it holds ("comm_events"); the reports come as news, which
+    // the unit may send before or after its answer.
     bool requestCommEvents();
 
     // The auto-redial switches of links 1 and 2; a switch not read is off. Both are written

@@ -34,13 +34,18 @@ class TestUnitNews : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { f.stop(); }
+    void cleanup()
+    {
+        f.stop();
+        qunsetenv("FAKE_QUORIX_CALLS_AFTER_ANSWER");
+    }
 
     void reportsFasterThanReadsCostOneReread();
     void sectionTappedDuringTheReportsOpens();
     void heldMessagesStayBounded();
     void floodWarnsOnce();
     void droppedCallEndIsReadAfresh();
+    void callsReportedAfterTheAnswerStay();
     void tapDuringReadAfreshWaitsOneAnswer();
     void rereadsLeaveTheProgramIdleBetween();
 
@@ -56,6 +61,12 @@ private:
     // While one call waits for the unit, hands the window first the messages given, then more
     // relay reports than it holds: the given ones are dropped and read afresh.
     void flood(const QList<ksm::CMsg> &first = {});
+    // Logged in: on the main page, dials a call that runs through to active (its id in running),
+    // has the unit report call 77 proceeding, and floods the window so that call 77's end is
+    // dropped; returns once the program has asked the unit for its calls.
+    void dropACallsEnd(int &running);
+    // Once the flood is handled: call 77 is gone, the running call is active.
+    void waitForTheDroppedEnd(int running);
 
     WindowFixture f;
     QTimer m_reports;
@@ -282,11 +293,8 @@ void TestUnitNews::floodWarnsOnce()
     QCOMPARE(droppedWarnings.count(), 1);
 }
 
-// A flood drops the end of a call the unit has released: read afresh, the unit reports the calls
-// it holds, the released call is gone, and the call still running stays as the unit holds it.
-void TestUnitNews::droppedCallEndIsReadAfresh()
+void TestUnitNews::dropACallsEnd(int &running)
 {
-    QVERIFY(openStatus());
     f.window->pageActivated(QVantel::MainPage);
     QTRY_VERIFY(comClient()->isReady());
     const std::string network = comDevice()->defaultNetwork();
@@ -300,7 +308,7 @@ void TestUnitNews::droppedCallEndIsReadAfresh()
     dial.setParam("network", network);
     ksm::CMsg dialled;
     QCOMPARE(comClient()->sendSyncMsg(dial, dialled, 0, 5000), 0);
-    const int running = std::stoi(*dialled.param("id"));
+    running = std::stoi(*dialled.param("id"));
     QTRY_VERIFY_WITH_TIMEOUT(comDevice()->connection(running)
                                  && comDevice()->connection(running)->state()
                                         == TComAudioConnection::StateActive,
@@ -330,11 +338,55 @@ void TestUnitNews::droppedCallEndIsReadAfresh()
                    && r.value(QStringLiteral("event_type")) == QLatin1String("comm_events");
         },
         20000));
+}
+
+void TestUnitNews::waitForTheDroppedEnd(int running)
+{
     QVERIFY(QTest::qWaitFor(
         [&] { return comClient()->isReady() && f.window->deferredMessageCount() == 0; }, 20000));
-    QTRY_VERIFY(!comDevice()->connection(77));
+    QTRY_VERIFY_WITH_TIMEOUT(!comDevice()->connection(77), 20000);
     QVERIFY(comDevice()->connection(running));
     QCOMPARE(comDevice()->connection(running)->state(), int(TComAudioConnection::StateActive));
+}
+
+// A flood drops the end of a call the unit has released: read afresh, the unit reports the calls
+// it holds, the released call is gone, and the call still running stays as the unit holds it. A
+// data link, which the unit does not report there, stays too.
+void TestUnitNews::droppedCallEndIsReadAfresh()
+{
+    QVERIFY(openStatus());
+    const QString net = QString::fromStdString(comDevice()->defaultNetwork());
+    QVERIFY(f.fake->pushEvent(
+        QStringLiteral("data connected"),
+        {{QStringLiteral("id"), QStringLiteral("88")}, {QStringLiteral("network"), net}}));
+    QTRY_VERIFY(comDevice()->connection(88));
+    QVERIFY(!comDevice()->connection(88)->isAudio());
+    int running = -1;
+    dropACallsEnd(running);
+    if (QTest::currentTestFailed())
+        return;
+    waitForTheDroppedEnd(running);
+    QVERIFY(comDevice()->connection(88));
+}
+
+// A unit that answers the request for its calls first and reports them after: the running call is
+// never taken for ended on the way, and the call whose end was dropped still goes.
+void TestUnitNews::callsReportedAfterTheAnswerStay()
+{
+    qputenv("FAKE_QUORIX_CALLS_AFTER_ANSWER", "300");
+    QVERIFY(openStatus());
+    int removedRunning = 0;
+    int running = -1;
+    const QMetaObject::Connection watch
+        = connect(comDevice(), &TComDevice::connectionRemoved, this, [&](TComBaseConnection *c) {
+              if (running > 0 && c->id() == running)
+                  ++removedRunning;
+          });
+    dropACallsEnd(running);
+    if (!QTest::currentTestFailed())
+        waitForTheDroppedEnd(running);
+    disconnect(watch);
+    QCOMPARE(removedRunning, 0);
 }
 
 // A tap on the main page made while the unit is read afresh slowly: the read afresh ends after

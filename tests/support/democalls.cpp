@@ -4,7 +4,9 @@
 // "comm_events"), the unit sends each live call's latest state event again, before its answer; a
 // call it does not report has ended. FAKE_QUORIX_CALL_DELAY (milliseconds,
 // up to a minute) holds every step of a dialled call back by that long, so that the moment
-// between the dial and "call proceeding" can be looked at.
+// between the dial and "call proceeding" can be looked at. FAKE_QUORIX_CALLS_AFTER_ANSWER
+// (milliseconds, up to a minute) sends those events that long after the answer instead, as a unit
+// that answers first may.
 
 #include "demoarea.h"
 
@@ -57,6 +59,8 @@ void installDemoCalls(DemoUnit &demo)
 {
     const int delay
         = std::clamp(qEnvironmentVariableIntValue("FAKE_QUORIX_CALL_DELAY"), 0, kMaxCallDelayMs);
+    const int reportAfter = std::clamp(
+        qEnvironmentVariableIntValue("FAKE_QUORIX_CALLS_AFTER_ANSWER"), 0, kMaxCallDelayMs);
     auto state = std::make_shared<CallState>();
     DemoUnit *unit = &demo;
 
@@ -84,7 +88,22 @@ void installDemoCalls(DemoUnit &demo)
               });
           };
 
-    demo.addHandler([unit, state, pushWhileLive, delay](
+    // Sends each live call's latest state event again.
+    const auto reportLive = [unit, state] {
+        QList<int> ids = state->live.values();
+        std::sort(ids.begin(), ids.end());
+        for (const int id : ids) {
+            // A call dialled a moment ago is proceeding, though it has not said so yet.
+            const auto sent = state->latest.value(
+                id,
+                {QStringLiteral("0100-call proceeding"),
+                 FakePairs{{kId, QString::number(id)}, {kNetwork, state->networks.value(id)}}});
+            if (unit->fake().clientCount() > 0)
+                (void)unit->fake().pushEvent(sent.first, sent.second);
+        }
+    };
+
+    demo.addHandler([unit, state, pushWhileLive, reportLive, delay, reportAfter](
                         const FakeRequest &request) -> std::optional<QList<FakeReply>> {
         if (request.isCommand(QStringLiteral("con"))) {
             const int id = state->nextId++;
@@ -116,16 +135,10 @@ void installDemoCalls(DemoUnit &demo)
         }
         if (request.isCommand(QStringLiteral("request"))
             && request.value(QStringLiteral("event_type")) == QStringLiteral("comm_events")) {
-            QList<int> ids = state->live.values();
-            std::sort(ids.begin(), ids.end());
-            for (const int id : ids) {
-                // A call dialled a moment ago is proceeding, though it has not said so yet.
-                const auto sent = state->latest.value(
-                    id,
-                    {QStringLiteral("0100-call proceeding"),
-                     FakePairs{{kId, QString::number(id)}, {kNetwork, state->networks.value(id)}}});
-                (void)unit->fake().pushEvent(sent.first, sent.second);
-            }
+            if (reportAfter > 0)
+                QTimer::singleShot(reportAfter, unit, reportLive);
+            else
+                reportLive();
             return QList<FakeReply>{okWith({})};
         }
         if (request.isCommand(QStringLiteral("dcon"))) {
