@@ -290,6 +290,31 @@ void CMsg::merge(const CMsg &other, int mode, char separator)
     }
 }
 
+void CMsg::merge(CMsg &&other, int mode, char separator)
+{
+    if (&other == this) {
+        merge(static_cast<const CMsg &>(other), mode, separator);
+        return;
+    }
+    if (mode == KeepFirst) {
+        // Moves the nodes of the keys absent here; those present stay behind in other.
+        m_params.merge(other.m_params);
+        other.m_params.clear();
+        return;
+    }
+    for (auto &[key, value] : other.m_params) {
+        const auto [it, inserted] = m_params.try_emplace(key);
+        std::string &stored = it->second;
+        if (!inserted && mode == Append && !stored.empty()) {
+            stored += separator;
+            stored += value;
+        } else {
+            stored = std::move(value);
+        }
+    }
+    other.m_params.clear();
+}
+
 int CMsg::classify() const
 {
     if (!m_lists.empty())
