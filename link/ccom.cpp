@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QMetaMethod>
 #include <QThread>
 #include <QUdpSocket>
 
@@ -115,8 +116,6 @@ CCom::CCom(QObject *parent)
     m_connection.setDeferSignals(true);
     QObject::connect(&m_connection, &RpcConnection::stateChanged, this, &CCom::stateChanged);
     QObject::connect(&m_connection, &RpcConnection::errorOccurred, this, &CCom::errorOccurred);
-    QObject::connect(
-        &m_connection, &RpcConnection::messageCompleted, this, &CCom::messageCompleted);
     QObject::connect(&m_connection, &RpcConnection::messageReceived, this, &CCom::messageReceived);
 }
 
@@ -124,6 +123,15 @@ CCom::~CCom()
 {
     QObject::disconnect(&m_connection, nullptr, nullptr, nullptr);
     disconnect();
+}
+
+void CCom::connectNotify(const QMetaMethod &signal)
+{
+    if (m_forwardsCompleted || signal != QMetaMethod::fromSignal(&CCom::messageCompleted))
+        return;
+    m_forwardsCompleted = true;
+    QObject::connect(
+        &m_connection, &RpcConnection::messageCompleted, this, &CCom::messageCompleted);
 }
 
 int CCom::timeoutSeconds(int timeoutMs)
@@ -263,7 +271,9 @@ int CCom::sendSyncMsg(const CMsg &request, CMsg &reply, int /*unused*/, int time
     }
     apart.reset();
 
-    reply = m_reply;
+    // Taken rather than copied: a value the unit sends may be megabytes long.
+    reply = std::move(m_reply);
+    m_reply.clear();
     const int result = m_result;
     m_waitLoopLevel = -1;
     m_ready = true;
@@ -313,14 +323,14 @@ void CCom::callCompleted(RpcAsyncCallWatcher *watcher)
     m_reply.clear();
     m_heldBack.clear();
 
-    const RpcMessage message = watcher->toMessage();
-    if (message.type() != RpcMessage::Reply) {
-        m_result = message.code();
+    if (!watcher->isReplied()) {
+        m_result = watcher->toMessage().code();
         m_waiting = false;
         return;
     }
 
-    const CMsg &body = message.body();
+    // Read in place: the connection still hands the reply on in its messageCompleted.
+    const CMsg &body = watcher->replyRef();
     const bool paramReply = body.type() == CMsg::Param;
     m_reply.setType(body.type());
     for (const auto &[key, value] : body.params()) {

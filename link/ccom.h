@@ -244,6 +244,9 @@ signals:
     void callStarting();
     void taskEnded();
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
 private slots:
     void callCompleted(RpcAsyncCallWatcher *watcher);
     void readPendingDatagrams();
@@ -265,6 +268,9 @@ private:
     std::string m_controllerId;
     bool m_ready = true;
     bool m_waiting = false;
+    // Whether the connection's messageCompleted is passed on: only once someone listens, since
+    // the connection builds that message (a copy of the reply) only for a listener.
+    bool m_forwardsCompleted = false;
     // The thread's event loop level at which the running wait handles events; -1 when none.
     int m_waitLoopLevel = -1;
     QPointer<QObject> m_inputGate;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -136,22 +137,39 @@ bool isSecretKey(const std::string &key)
 size_t
 extractEscapedAt(const std::string &in, std::string &out, size_t pos, const std::string &delimiters)
 {
-    const size_t size = in.size();
-    while (pos < size) {
-        const char c = in[pos];
-        if (c == '\\') {
-            if (pos + 1 >= size)
+    // The runs between backslashes and delimiters are copied whole: a list the unit sends may be
+    // megabytes long. The next place of each of those characters is looked up once and again
+    // only when it has been passed.
+    const char *const begin = in.data();
+    const char *const end = begin + in.size();
+    const char *from = begin + std::min(pos, in.size());
+    const char *backslash = findChar(from, end, '\\');
+    std::vector<const char *> next(delimiters.size());
+    for (size_t i = 0; i < delimiters.size(); ++i)
+        next[i] = findChar(from, end, delimiters[i]);
+    for (;;) {
+        const char *delimiter = end;
+        for (const char *found : next)
+            delimiter = std::min(delimiter, found);
+        // A backslash escapes even where it is one of the delimiters.
+        if (backslash != end && backslash <= delimiter) {
+            out.append(from, backslash);
+            if (backslash + 1 >= end)
                 return std::string::npos; // a lone backslash at the end is dropped
-            out += in[pos + 1];
-            pos += 2;
-        } else if (delimiters.find(c) != std::string::npos) {
-            return pos + 1;
-        } else {
-            out += c;
-            ++pos;
+            out += backslash[1];
+            from = backslash + 2;
+            backslash = findChar(from, end, '\\');
+            for (size_t i = 0; i < delimiters.size(); ++i) {
+                if (next[i] < from)
+                    next[i] = findChar(from, end, delimiters[i]);
+            }
+            continue;
         }
+        out.append(from, delimiter);
+        if (delimiter == end)
+            return std::string::npos;
+        return size_t(delimiter - begin) + 1;
     }
-    return std::string::npos;
 }
 
 void joinList(const std::vector<std::string> &items, std::string &out, char separator)
@@ -270,6 +288,31 @@ void CMsg::merge(const CMsg &other, int mode, char separator)
         else
             setParam(key, value, mode, separator);
     }
+}
+
+void CMsg::merge(CMsg &&other, int mode, char separator)
+{
+    if (&other == this) {
+        merge(static_cast<const CMsg &>(other), mode, separator);
+        return;
+    }
+    if (mode == KeepFirst) {
+        // Moves the nodes of the keys absent here; those present stay behind in other.
+        m_params.merge(other.m_params);
+        other.m_params.clear();
+        return;
+    }
+    for (auto &[key, value] : other.m_params) {
+        const auto [it, inserted] = m_params.try_emplace(key);
+        std::string &stored = it->second;
+        if (!inserted && mode == Append && !stored.empty()) {
+            stored += separator;
+            stored += value;
+        } else {
+            stored = std::move(value);
+        }
+    }
+    other.m_params.clear();
 }
 
 int CMsg::classify() const

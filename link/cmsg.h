@@ -74,6 +74,11 @@ public:
     // are inserted; any other mode goes through the setParam() rule of that mode. The type, gets
     // and lists of this message are not touched. Used to join the parts of a reply.
     void merge(const CMsg &other, int mode = KeepFirst, char separator = ',');
+    // The same, taking the values out of other rather than copying them (a value the unit sends
+    // may be megabytes long); other is left with its type, gets and lists and no parameters.
+    void merge(CMsg &&other, int mode = KeepFirst, char separator = ',');
+    // Removes key and its value; false when the key is absent.
+    bool eraseParam(const std::string &key) { return m_params.erase(key) != 0; }
 
     // What a PARAM request asks for: 3 when lists is not empty; else 1 when gets is not empty or
     // there are no params; else 0 when a "target" parameter is present; else 2 when there is no

@@ -67,6 +67,12 @@ ksm::CMsg RpcAsyncCall::reply() const
     return d ? d->reply : ksm::CMsg();
 }
 
+const ksm::CMsg &RpcAsyncCall::replyRef() const
+{
+    static const ksm::CMsg kNoReply;
+    return d ? d->reply : kNoReply;
+}
+
 RpcMessage RpcAsyncCall::toMessage() const
 {
     RpcMessage message;

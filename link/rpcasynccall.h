@@ -58,6 +58,8 @@ public:
     bool isFailed() const;
     // The reply gathered so far (type 0 while nothing has arrived).
     ksm::CMsg reply() const;
+    // The same without a copy, valid while the handle lives and the call gathers nothing more.
+    const ksm::CMsg &replyRef() const;
     // Replied: a Reply with the call's id, code 0 and the gathered reply. Failed: an ErrorReply
     // with the call's id and the result as code. Pending: an ErrorReply with code -1. Empty
     // handle: an ErrorReply with id -1 and code -1.

@@ -6,6 +6,7 @@
 #include "link/rpcasynccallwatcher.h"
 #include "link/rpcframe.h"
 
+#include <QMetaMethod>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -43,14 +44,11 @@ QString logText(const ksm::CMsg &body)
 }
 
 // The message without the reply bookkeeping keys of a part.
-ksm::CMsg withoutReturnKeys(const ksm::CMsg &body)
+ksm::CMsg &&withoutReturnKeys(ksm::CMsg &body)
 {
-    ksm::CMsg out(body.type());
-    for (const auto &[key, value] : body.params()) {
-        if (key != kReturnKey && key != kReturnFmtKey)
-            out.setParam(key, value);
-    }
-    return out;
+    body.eraseParam(kReturnKey);
+    body.eraseParam(kReturnFmtKey);
+    return std::move(body);
 }
 
 // Reads the body of a frame of size bytes into body: CMsg::parse()'s result, -1 when the frame
@@ -578,6 +576,8 @@ void RpcConnection::handleReply(qint32 id, const char *frame, quint32 size)
     if (logDebugEnabled())
         logLine("RpcConnection", "parserReady", QStringLiteral(", message=") + logText(body));
 
+    // The values are moved, not copied, from the parsed body into the call's reply: a value the
+    // unit sends may be megabytes long.
     RpcAsyncCallData *record = call.data();
     const std::string returned = *body.param(kReturnKey);
     const int mergeMode = record->listRequest ? ksm::CMsg::Append : ksm::CMsg::KeepFirst;
@@ -608,7 +608,7 @@ void RpcConnection::handleReply(qint32 id, const char *frame, quint32 size)
     m_pendingCalls.erase(it);
     if (returned == "OK") {
         record->reply.setType(body.type());
-        record->reply.merge(body, mergeMode, separator);
+        record->reply.merge(std::move(body), mergeMode, separator);
         completeCall(call, RpcAsyncCall::NoError);
     } else if (returned == "ERROR") {
         record->reply.setType(body.type());
@@ -637,12 +637,19 @@ void RpcConnection::handleReply(qint32 id, const char *frame, quint32 size)
 
 void RpcConnection::completeCall(RpcAsyncCall call, int result)
 {
-    if (call.finish(RpcAsyncCallData::Replied, result))
+    // The message copies the whole reply, which may hold megabytes: built only for a listener.
+    if (call.finish(RpcAsyncCallData::Replied, result) && isSignalConnected(completedSignal()))
         emit messageCompleted(call.toMessage());
 }
 
 void RpcConnection::failCall(RpcAsyncCall call, int result)
 {
-    if (call.finish(RpcAsyncCallData::Failed, result))
+    if (call.finish(RpcAsyncCallData::Failed, result) && isSignalConnected(completedSignal()))
         emit messageCompleted(call.toMessage());
+}
+
+QMetaMethod RpcConnection::completedSignal()
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&RpcConnection::messageCompleted);
+    return signal;
 }

@@ -12,6 +12,7 @@
 
 #include <map>
 
+class QMetaMethod;
 class QTcpSocket;
 class QTimer;
 
@@ -188,6 +189,7 @@ private:
     void handleErrorReply(qint32 id, qint32 code);
     void completeCall(RpcAsyncCall call, int result);
     void failCall(RpcAsyncCall call, int result);
+    static QMetaMethod completedSignal();
     void expireCalls();
     void deferSignal(const RpcMessage &message, qint64 arrival);
     // Removes the oldest held-back signal and logs its dequeue as a line of operation (level

@@ -1,11 +1,14 @@
 // Reading and writing the device message text: a typical reply of 20 parameters, as the
-// controllers receive when they read a set of keys.
+// controllers receive when they read a set of keys; and a reply carrying a megabyte text, as a
+// broken or hostile unit may send, read, copied along and split as a list.
 
 #include "link/cmsg.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +67,57 @@ void BM_ParseAndSerializeMessage(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ParseAndSerializeMessage);
+
+std::string megabyteText()
+{
+    ksm::CMsg message(ksm::CMsg::Param);
+    message.setParam("return", "OK");
+    message.setParam("name", std::string(1024 * 1024, 'x'));
+    std::string text;
+    if (message.serialize(text) != 0)
+        text.clear();
+    return text;
+}
+
+void BM_ParseMegabyteMessage(benchmark::State &state)
+{
+    const std::string text = megabyteText();
+    ksm::CMsg message;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ksm::CMsg::parse(text, message));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_ParseMegabyteMessage)->Unit(benchmark::kMicrosecond);
+
+void BM_SerializeMegabyteMessage(benchmark::State &state)
+{
+    ksm::CMsg message;
+    (void)ksm::CMsg::parse(megabyteText(), message);
+    std::string out;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(message.serialize(out));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
+}
+BENCHMARK(BM_SerializeMegabyteMessage)->Unit(benchmark::kMicrosecond);
+
+// A megabyte value read as a comma list, as the model reads the unit's lists.
+void BM_SplitMegabyteList(benchmark::State &state)
+{
+    const std::string text(1024 * 1024, 'x');
+    std::vector<std::string> items;
+    for (auto _ : state) {
+        items.clear();
+        splitCommaList(text, items);
+        benchmark::DoNotOptimize(items.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_SplitMegabyteList)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

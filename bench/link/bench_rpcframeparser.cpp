@@ -1,5 +1,6 @@
 // Frame reassembly from a stream of typical frames (about 300-byte bodies) fed in chunks the
-// size of what a socket read returns, beside a plain copy of the same bytes in the same chunks.
+// size of what a socket read returns, beside a plain copy of the same bytes in the same chunks;
+// and one frame of a megabyte (a unit sending a huge text) arriving in such chunks.
 #include "link/rpcframe.h"
 #include "link/rpcframeparser.h"
 
@@ -77,8 +78,50 @@ void BM_MemcpyStream(benchmark::State &state)
     state.SetBytesProcessed(qint64(state.iterations()) * stream.size());
 }
 
+// One frame whose body is a megabyte text, as a broken or hostile unit may send.
+QByteArray megabyteFrame()
+{
+    const QByteArray body = "PARAM;return:OK;name:" + QByteArray(1024 * 1024, 'x') + ";";
+    char header[RpcFrame::kHeaderSize];
+    RpcFrame::writeHeader(header, RpcFrame::kHeaderSize + quint32(body.size()), 1, 3, 0);
+    return QByteArray(header, int(sizeof header)) + body;
+}
+
+void BM_ParseMegabyteFrame(benchmark::State &state)
+{
+    const QByteArray frame = megabyteFrame();
+    const qsizetype chunk = qsizetype(state.range(0));
+    CountingOwner owner;
+    RpcFrameParser parser(&owner);
+    for (auto _ : state) {
+        for (qsizetype at = 0; at < frame.size(); at += chunk)
+            parser.feed(frame.constData() + at, std::min(chunk, frame.size() - at));
+    }
+    if (owner.failures != 0 || owner.frames != qint64(state.iterations()))
+        state.SkipWithError("frames lost");
+    state.SetBytesProcessed(qint64(state.iterations()) * frame.size());
+}
+
+void BM_MemcpyMegabyteFrame(benchmark::State &state)
+{
+    const QByteArray frame = megabyteFrame();
+    const qsizetype chunk = qsizetype(state.range(0));
+    std::vector<char> target(static_cast<size_t>(frame.size()));
+    for (auto _ : state) {
+        for (qsizetype at = 0; at < frame.size(); at += chunk) {
+            const qsizetype n = std::min(chunk, frame.size() - at);
+            std::memcpy(target.data() + at, frame.constData() + at, size_t(n));
+        }
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * frame.size());
+}
+
 } // namespace
 
+BENCHMARK(BM_ParseMegabyteFrame)->Arg(1460)->Arg(65536)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyMegabyteFrame)->Arg(1460)->Arg(65536)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseStream)->Arg(64)->Arg(1460)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_MemcpyStream)->Arg(64)->Arg(1460)->Arg(4096)->Arg(65536);
 

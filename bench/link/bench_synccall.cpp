@@ -1,6 +1,8 @@
 // A synchronous call through the protocol client to the fake unit on loopback, beside a bare
 // QTcpSocket that writes the same request frame to the same fake and spins the event loop until
-// the whole reply frame is back. The difference is what the client adds to a round trip.
+// the whole reply frame is back. The difference is what the client adds to a round trip. The
+// argument is the length of the first value's text: 0 for the short "12", or a megabyte as a
+// broken or hostile unit may send.
 #include "bench/benchqt.h"
 #include "link/ccom.h"
 #include "link/cmsg.h"
@@ -53,17 +55,20 @@ struct Rig
     FakeQuorix fake;
     bool ok = false;
 
-    Rig()
+    explicit Rig(qsizetype valueLength)
     {
         ok = fake.listen();
-        fake.setValue(QStringLiteral("input1_gain"), QStringLiteral("12"), QStringLiteral("audio"));
+        fake.setValue(QStringLiteral("input1_gain"),
+                      valueLength > 0 ? QString(valueLength, QLatin1Char('x'))
+                                      : QStringLiteral("12"),
+                      QStringLiteral("audio"));
         fake.setValue(QStringLiteral("input2_gain"), QStringLiteral("-6"), QStringLiteral("audio"));
     }
 };
 
 void BM_SyncCall(benchmark::State &state)
 {
-    Rig rig;
+    Rig rig(qsizetype(state.range(0)));
     ksm::CCom com;
     if (!rig.ok || !com.connect(QStringLiteral("127.0.0.1"), rig.fake.port(), 0)
         || !spinUntil([&] { return com.state() == RpcConnection::Connected; })) {
@@ -83,11 +88,11 @@ void BM_SyncCall(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SyncCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SyncCall)->Arg(0)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 
 void BM_RawPingPong(benchmark::State &state)
 {
-    Rig rig;
+    Rig rig(qsizetype(state.range(0)));
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), rig.fake.port());
     if (!rig.ok || !spinUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; })) {
@@ -122,7 +127,7 @@ void BM_RawPingPong(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_RawPingPong)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawPingPong)->Arg(0)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
