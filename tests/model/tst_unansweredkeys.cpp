@@ -1,6 +1,7 @@
 // Keys a unit sent once and then leaves out of its answers: every controller that keeps which
 // keys it holds from the unit no longer holds such a key after a read that asked for it and did
 // not get it, a status key as much as a setting, and holds it again once a later read brings it.
+// A read the unit refuses as a whole tells nothing of any key: every key stays held.
 
 #include "model/audiosettings.h"
 #include "model/comaoipcontroller.h"
@@ -92,6 +93,8 @@ private slots:
 
     void keyLeftOutIsForgotten_data();
     void keyLeftOutIsForgotten();
+    void readRefusedAsWholeForgetsNothing_data() { keyLeftOutIsForgotten_data(); }
+    void readRefusedAsWholeForgetsNothing();
     void singleKeyReadLeftOut();
     void aoipVersionLeftOut();
 
@@ -191,6 +194,36 @@ void tst_UnansweredKeys::keyLeftOutIsForgotten()
     leftOut->clear();
     QVERIFY(controller->read(keys));
     QVERIFY(isKnown(kind, *controller, droppedKey));
+}
+
+// Keys read, then two reads the unit refuses as a whole ("return" "ERROR" naming no key): every
+// key stays held.
+void tst_UnansweredKeys::readRefusedAsWholeForgetsNothing()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, dropped);
+    QFETCH(QString, kept);
+
+    store(*m_link.fake, dropped);
+    store(*m_link.fake, kept);
+    const std::unique_ptr<TComController> controller = makeController(kind, m_link.com.get());
+    QVERIFY(controller);
+    const std::vector<std::string> keys
+        = {nameOf(kept).toStdString(), nameOf(dropped).toStdString()};
+    QVERIFY(controller->read(keys));
+
+    m_link.fake->setReplyHook([](const FakeRequest &request) -> std::optional<QList<FakeReply>> {
+        if (request.message.type != FakeMessage::Param || request.gets().isEmpty())
+            return std::nullopt;
+        return QList<FakeReply>{FakeReply::reply(FakeMessage(
+            FakeMessage::Param, {{QStringLiteral("return"), QStringLiteral("ERROR")}}))};
+    });
+    const qsizetype before = m_link.fake->requests().size();
+    controller->read(keys);
+    controller->read(keys);
+    QVERIFY(m_link.fake->requests().size() >= before + 2);
+    for (const std::string &key : keys)
+        QVERIFY2(isKnown(kind, *controller, key), key.c_str());
 }
 
 // A read of the one key: left out, it is no value (false) and no longer known.
