@@ -737,19 +737,20 @@ bool TAudioSettings::read(const std::vector<std::string> &keys)
         return false;
     std::map<std::string, std::string> values;
     std::map<std::string, std::string> failed;
-    const int got = readParams(keys, values, failed);
-    if (got >= 0) {
-        // What the unit answered without is no longer known: neither an earlier read's value nor
-        // a start value is its own.
-        for (const std::string &key : keys) {
-            const int param = paramOfKey(key);
-            if (param >= 0 && values.count(key) == 0)
-                setKnown(CtlrParam(param), false);
-        }
-    }
-    if (got > 0 && !values.empty())
+    if (readParams(keys, values, failed) > 0 && !values.empty())
         return applyParams(values);
     return false;
+}
+
+void TAudioSettings::forgetUnanswered(const std::vector<std::string> &asked,
+                                      const std::map<std::string, std::string> &values)
+{
+    // Neither an earlier read's value nor a start value is the unit's own.
+    for (const std::string &key : asked) {
+        const int param = paramOfKey(key);
+        if (param >= 0 && values.count(key) == 0)
+            setKnown(CtlrParam(param), false);
+    }
 }
 
 bool TAudioSettings::write(const std::vector<std::string> &)

@@ -275,6 +275,9 @@ Q_SIGNALS:
 protected:
     // Consumes INFO "audio_changeset" and applies its parameters; false for any other message.
     bool applyInfo(const ksm::CMsg &msg) override;
+    // A parameter the answer to a read lacks is no longer known (every read comes here).
+    void forgetUnanswered(const std::vector<std::string> &asked,
+                          const std::map<std::string, std::string> &values) override;
 
 private:
     // How a parameter is written to the device.

@@ -121,7 +121,8 @@ protected:
     // After a read of asked that the unit answered (values: what it sent): the keys the answer
     // lacks, left out or refused by name, are no longer the unit's as far as the controller
     // knows. Every read of the controller's own comes here, so that a controller that keeps which
-    // keys it holds from the unit forgets them in one place. Nothing here.
+    // keys it holds from the unit forgets them in one place; a read that failed, or that the unit
+    // refused as a whole, tells nothing of any key and does not come here. Nothing here.
     virtual void forgetUnanswered(const std::vector<std::string> &asked,
                                   const std::map<std::string, std::string> &values);
 

@@ -158,8 +158,12 @@ int TComRequest::getParams(const ksm::CMsg &msg,
         return static_cast<int>(values.size());
     }
     if (word == kReplyError) {
-        if (!namesKeys(reply) && values.empty())
+        // An error that names no key and brought nothing refuses the read as a whole: it tells
+        // nothing of any key, so it fails like a read without an answer.
+        if (!namesKeys(reply) && values.empty()) {
             countFailedRead(m_lastCallResult);
+            return -1;
+        }
         values.erase(kKeyReturn);
         for (const auto &entry : reply.params()) {
             if (entry.first == kKeyReturn)

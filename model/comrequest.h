@@ -70,7 +70,8 @@ public:
     bool getParam(const ksm::CMsg &msg, std::string &value, int timeoutMs);
     // Reads the GET names of msg: accepted keys (and keys reported not set, empty) go into
     // values, refused keys with their cause into failed. Returns the size of values
-    // afterwards, or -1 on failure.
+    // afterwards, or -1 on failure, a refusal of the read as a whole included ("return"
+    // "ERROR" naming no key, with nothing read).
     int getParams(const ksm::CMsg &msg,
                   std::map<std::string, std::string> &values,
                   std::map<std::string, std::string> &failed,

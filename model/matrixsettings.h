@@ -9,6 +9,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,8 @@ public:
     [[nodiscard]] HeadphoneBalance headphoneBalance(int headphone) const;
 
     // True once the row arrived from the unit in a form it is read in, since construction or the
-    // last reset(). Until then it holds defaults or what the pages set, not what the unit has.
+    // last reset(), and no later read that asked for it was answered without it. Until then it
+    // holds defaults or what the pages set, not what the unit has.
     [[nodiscard]] bool isRowKnown(Row row, int index) const;
     // True while the controller is ready, or its start could not read the matrix, and the row is
     // one the current firmware reads and writes but the unit has not sent, or a balance row or
@@ -180,6 +182,8 @@ public:
     // arrives is announced with rowReceived().
     static constexpr qint64 kRereadIntervalMs = 5000;
     bool readMissingRows(const std::vector<RowId> &rows);
+    // The row a device key names ("matrix_in3" is input row 2); nothing for any other key.
+    [[nodiscard]] static std::optional<RowId> rowOfKey(const std::string &key);
 
     // The stored device name, or the input's fixed display name when none is stored. The fixed
     // names of the audio-over-IP inputs follow deviceOptionWord (Dante or RAVENNA).
@@ -284,12 +288,18 @@ Q_SIGNALS:
     // A row that was not known arrived, from a read or an INFO "audio_changeset" (start() reads
     // silently, then announces controllerStateChanged).
     void rowReceived(TMatrixSettings::Row row, int index);
+    // A known row was left out of the answer to a read that asked for it: it is missing again.
+    void rowForgotten(TMatrixSettings::Row row, int index);
     // start() could not read the matrix: every row is missing until a start reads them.
     void readFailed();
 
 protected:
     // Consumes INFO "audio_changeset" and applies its rows; false for any other message.
     bool applyInfo(const ksm::CMsg &msg) override;
+    // A row the answer to a read lacks is no longer known (rowForgotten()), so that an earlier
+    // read's row is neither shown as the unit's nor written over.
+    void forgetUnanswered(const std::vector<std::string> &asked,
+                          const std::map<std::string, std::string> &values) override;
 
 private:
     // Scoped hold of one re-entry guard; restores the previous value.

@@ -8,6 +8,7 @@
 #include "model/modelkeys.h"
 
 #include <algorithm>
+#include <tuple>
 
 using namespace MatrixLayout;
 
@@ -52,6 +53,43 @@ void TMatrixSettings::markKnown(Row row, int index)
         return;
     *flag = true;
     Q_EMIT rowReceived(row, index);
+}
+
+std::optional<TMatrixSettings::RowId> TMatrixSettings::rowOfKey(const std::string &key)
+{
+    const auto find = [&key](Row row, int first, int last) -> std::optional<RowId> {
+        for (int index = first; index <= last; ++index) {
+            if (rowKey(row, index) == key)
+                return RowId{row, index};
+        }
+        return std::nullopt;
+    };
+    for (const auto &[row, first, last] : {std::tuple{Row::Input, 0, InputRowCount - 1},
+                                           std::tuple{Row::Output, kFirstOutputRow, kLastOutputRow},
+                                           std::tuple{Row::Mix, 0, HeadphoneCount - 1},
+                                           std::tuple{Row::Balance, 0, HeadphoneCount - 1},
+                                           std::tuple{Row::Position, 0, HeadphoneCount - 1},
+                                           std::tuple{Row::Options, 0, 0},
+                                           std::tuple{Row::MasterGain, 0, 0},
+                                           std::tuple{Row::Volume, 0, 0}}) {
+        if (const std::optional<RowId> id = find(row, first, last))
+            return id;
+    }
+    return std::nullopt;
+}
+
+void TMatrixSettings::forgetUnanswered(const std::vector<std::string> &asked,
+                                       const std::map<std::string, std::string> &values)
+{
+    for (const std::string &key : asked) {
+        const std::optional<RowId> id = values.count(key) == 0 ? rowOfKey(key) : std::nullopt;
+        // The flag is one of this object's own members.
+        auto *flag = id ? const_cast<bool *>(knownFlag(id->row, id->index)) : nullptr;
+        if (!flag || !*flag)
+            continue;
+        *flag = false;
+        Q_EMIT rowForgotten(id->row, id->index);
+    }
 }
 
 void TMatrixSettings::forgetUnitRows()

@@ -66,6 +66,7 @@ MatrixRowLock::MatrixRowLock(QWidget *page, QLabel *notice, Describe describe)
     TMatrixSettings *matrix = matrixSettings();
     connect(matrix, &TComController::controllerStateChanged, this, &MatrixRowLock::refresh);
     connect(matrix, &TMatrixSettings::rowReceived, this, &MatrixRowLock::refresh);
+    connect(matrix, &TMatrixSettings::rowForgotten, this, &MatrixRowLock::refresh);
     connect(matrix, &TMatrixSettings::readFailed, this, &MatrixRowLock::refresh);
     TAudioSettings *audio = audioSettings();
     connect(audio, &TComController::controllerStateChanged, this, &MatrixRowLock::refresh);
@@ -321,15 +322,20 @@ void MatrixRowLock::readMissingLater()
 bool MatrixRowLock::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_page) {
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show) {
+            showNotice();
             readMissingLater();
+        }
         return false;
     }
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Hide:
-        // A control the page brings in or takes away changes what the notice names.
-        showNotice();
+        // A control the page brings in or takes away changes what the notice names. Not while
+        // the page is hidden: it says nothing then, and a page being destroyed hides its
+        // controls after its own part (which names the rows) is gone; its show says it afresh.
+        if (m_page->isVisible())
+            showNotice();
         [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:

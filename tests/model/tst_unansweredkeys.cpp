@@ -1,13 +1,16 @@
 // Keys a unit sent once and then leaves out of its answers: every controller that keeps which
 // keys it holds from the unit no longer holds such a key after a read that asked for it and did
 // not get it, a status key as much as a setting, and holds it again once a later read brings it.
+// A read the unit refuses as a whole tells nothing of any key: every key stays held.
 
+#include "model/audiosettings.h"
 #include "model/comaoipcontroller.h"
 #include "model/comethernetcontroller.h"
 #include "model/comisdncontroller.h"
 #include "model/commobilecontroller.h"
 #include "model/comravennacontroller.h"
 #include "model/comwificontroller.h"
+#include "model/matrixsettings.h"
 
 #include "tests/model/linkedfake.h"
 
@@ -19,10 +22,10 @@
 
 namespace {
 
-enum Kind { Aoip, Ethernet, Isdn, Mobile, Wifi, Ravenna };
+enum Kind { Aoip, Ethernet, Isdn, Mobile, Wifi, Ravenna, Audio, Matrix };
 
 // The controller of kind, attached to its interface when it has one.
-std::unique_ptr<TComKeyedController> makeController(int kind, ksm::CCom *com)
+std::unique_ptr<TComController> makeController(int kind, ksm::CCom *com)
 {
     std::unique_ptr<TComNetworkController> network;
     switch (kind) {
@@ -41,8 +44,28 @@ std::unique_ptr<TComKeyedController> makeController(int kind, ksm::CCom *com)
     case Wifi:
         network = std::make_unique<TComWifiController>(com);
         return network->setNetwork("wifi.0", 0, false) ? std::move(network) : nullptr;
+    case Audio:
+        return std::make_unique<TAudioSettings>(com);
+    case Matrix:
+        return std::make_unique<TMatrixSettings>(com);
     default:
         return std::make_unique<TComRavennaController>(com);
+    }
+}
+
+// Whether the controller of kind holds key as the unit's: the audio settings keep it per
+// parameter, the matrix per row.
+bool isKnown(int kind, TComController &controller, const std::string &key)
+{
+    switch (kind) {
+    case Audio:
+        return static_cast<TAudioSettings &>(controller).isKnown(TAudioSettings::paramOfKey(key));
+    case Matrix: {
+        const std::optional<TMatrixSettings::RowId> id = TMatrixSettings::rowOfKey(key);
+        return id && static_cast<TMatrixSettings &>(controller).isRowKnown(id->row, id->index);
+    }
+    default:
+        return static_cast<TComKeyedController &>(controller).isKnown(key);
     }
 }
 
@@ -70,6 +93,8 @@ private slots:
 
     void keyLeftOutIsForgotten_data();
     void keyLeftOutIsForgotten();
+    void readRefusedAsWholeForgetsNothing_data() { keyLeftOutIsForgotten_data(); }
+    void readRefusedAsWholeForgetsNothing();
     void singleKeyReadLeftOut();
     void aoipVersionLeftOut();
 
@@ -131,6 +156,14 @@ void tst_UnansweredKeys::keyLeftOutIsForgotten_data()
                                      << "audio//rav_device_name=Module";
     QTest::newRow("RAVENNA sync state (status)") << int(Ravenna) << "audio//rav_sync_state=1"
                                                  << "audio//rav_device_name=Module";
+    QTest::newRow("Audio input gain") << int(Audio) << "audio//input1_gain=12"
+                                      << "audio//line_output_level=20";
+    QTest::newRow("Audio wave file") << int(Audio) << "audio//wave_file=jingle.wav"
+                                     << "audio//input2_power=48V";
+    QTest::newRow("Matrix input row") << int(Matrix) << "audio//matrix_in2=0021,Line"
+                                      << "audio//matrix_opt=00000000";
+    QTest::newRow("Matrix master gain word") << int(Matrix) << "audio//matrix_mgn=80800000"
+                                             << "audio//matrix_in1=0020,Mic";
 }
 
 // A first read with the key, a second without it, a third with it again.
@@ -142,25 +175,55 @@ void tst_UnansweredKeys::keyLeftOutIsForgotten()
 
     store(*m_link.fake, dropped);
     store(*m_link.fake, kept);
-    const std::unique_ptr<TComKeyedController> controller = makeController(kind, m_link.com.get());
+    const std::unique_ptr<TComController> controller = makeController(kind, m_link.com.get());
     QVERIFY(controller);
     const std::string droppedKey = nameOf(dropped).toStdString();
     const std::string keptKey = nameOf(kept).toStdString();
     const std::vector<std::string> keys = {keptKey, droppedKey};
 
     QVERIFY(controller->read(keys));
-    QVERIFY(controller->isKnown(droppedKey));
-    QVERIFY(controller->isKnown(keptKey));
+    QVERIFY(isKnown(kind, *controller, droppedKey));
+    QVERIFY(isKnown(kind, *controller, keptKey));
 
     auto leftOut = std::make_shared<QSet<QString>>(QSet<QString>{nameOf(dropped)});
     leaveOut(leftOut);
     controller->read(keys);
-    QVERIFY(!controller->isKnown(droppedKey));
-    QVERIFY(controller->isKnown(keptKey));
+    QVERIFY(!isKnown(kind, *controller, droppedKey));
+    QVERIFY(isKnown(kind, *controller, keptKey));
 
     leftOut->clear();
     QVERIFY(controller->read(keys));
-    QVERIFY(controller->isKnown(droppedKey));
+    QVERIFY(isKnown(kind, *controller, droppedKey));
+}
+
+// Keys read, then two reads the unit refuses as a whole ("return" "ERROR" naming no key): every
+// key stays held.
+void tst_UnansweredKeys::readRefusedAsWholeForgetsNothing()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, dropped);
+    QFETCH(QString, kept);
+
+    store(*m_link.fake, dropped);
+    store(*m_link.fake, kept);
+    const std::unique_ptr<TComController> controller = makeController(kind, m_link.com.get());
+    QVERIFY(controller);
+    const std::vector<std::string> keys
+        = {nameOf(kept).toStdString(), nameOf(dropped).toStdString()};
+    QVERIFY(controller->read(keys));
+
+    m_link.fake->setReplyHook([](const FakeRequest &request) -> std::optional<QList<FakeReply>> {
+        if (request.message.type != FakeMessage::Param || request.gets().isEmpty())
+            return std::nullopt;
+        return QList<FakeReply>{FakeReply::reply(FakeMessage(
+            FakeMessage::Param, {{QStringLiteral("return"), QStringLiteral("ERROR")}}))};
+    });
+    const qsizetype before = m_link.fake->requests().size();
+    controller->read(keys);
+    controller->read(keys);
+    QVERIFY(m_link.fake->requests().size() >= before + 2);
+    for (const std::string &key : keys)
+        QVERIFY2(isKnown(kind, *controller, key), key.c_str());
 }
 
 // A read of the one key: left out, it is no value (false) and no longer known.

@@ -311,6 +311,12 @@ void TestUnsentMatrixRows::controlsLockedUntilTheRowArrives()
         act(held);
         QVERIFY(!m_fixture.writesOf(key).isEmpty());
     }
+
+    // A later read that the unit answers without the row: locked and said again.
+    m_fixture.fake->setReplyHook(missKeys(*m_fixture.fake, {key}));
+    matrixSettings()->read({key.toStdString()});
+    QVERIFY(lock->isHeld(held));
+    QVERIFY(label->isVisible());
 }
 
 void TestUnsentMatrixRows::audioControlsLockedUntilTheValueArrives_data()
