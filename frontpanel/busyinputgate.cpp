@@ -485,6 +485,7 @@ void BusyInputGate::holdBack(QObject *receiver, const QEvent *event)
     held.endsSession = endsSession(held);
     held.popup = QApplication::activePopupWidget();
     held.modal = QApplication::activeModalWidget();
+    held.underQuestion = held.modal && answersDuringWait(held.modal);
     if (held.onPanel)
         held.pages = pagesAround(held.aim);
     // A tap that leaves the page: the page being read for, or built, is no longer wanted, so its
@@ -646,9 +647,15 @@ BusyInputGate::Fate BusyInputGate::fateOf(HeldBack &held)
         break;
     }
 
+    const bool close = event->type() == QEvent::Close;
+    // A Close that came while the question whether to exit stood (the window, in its close,
+    // lets the window system's next Close through) is that question's: once it has been
+    // answered, the Close asks nothing again.
+    if (close && held.underQuestion
+        && (!held.modal || held.modal != QApplication::activeModalWidget()))
+        return Fate::DropQuietly;
     // A dialog outside the panel that opened since (the question of a Close handed on
     // meanwhile) keeps the input waiting until it is gone.
-    const bool close = event->type() == QEvent::Close;
     QWidget *modal = blockingModal(held.aim && !close ? held.aim.data() : widgetOf(held.receiver));
     if (modal && modal != held.modal && !isPanelWidget(modal))
         return Fate::Wait;

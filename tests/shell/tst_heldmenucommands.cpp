@@ -6,6 +6,7 @@
 
 #include "dialogscript.h"
 
+#include "frontpanel/busyinputgate.h"
 #include "frontpanel/qvantelloginpage.h"
 #include "frontpanel/qvantelwindow.h"
 #include "link/ccom.h"
@@ -14,6 +15,7 @@
 #include "model/comdevice.h"
 #include "settings/settingsids.h"
 #include "shell/applicationdirectory.h"
+#include "shell/closerequestwatch.h"
 #include "shell/configuration.h"
 #include "shell/connectdevicedialog.h"
 #include "shell/quorix.h"
@@ -59,6 +61,7 @@ private slots:
     void keepAliveFailingUnderTheQuestion_data();
     void keepAliveFailingUnderTheQuestion();
     void secondCommandFindsTheSessionClosed();
+    void closeAgainDuringAReadUnderTheQuestionAsksNothing();
 
 private:
     // Opens the main window, connects it to the demo unit through the Connect dialog and logs
@@ -68,6 +71,8 @@ private:
     void clickMenu(const QString &actionName) const;
     // Taps a control of the window as the operator does.
     void tap(QWidget *control) const;
+    // Closes the window as the window manager's close button does.
+    void closeByTitleBar() const;
     // The next request the unit receives goes unanswered; during runs when it has come.
     void leaveNextRequestUnanswered(const std::function<void()> &during);
     [[nodiscard]] QString statusText() const;
@@ -140,6 +145,15 @@ void TestHeldMenuCommands::tap(QWidget *control) const
                       Qt::LeftButton,
                       {},
                       control->mapTo(window, control->rect().center()));
+}
+
+void TestHeldMenuCommands::closeByTitleBar() const
+{
+    // The watch hears of it first; with nothing blocking the window Qt hands it on.
+    m_window->closeRequestWatch()->noteCloseRequest();
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QCoreApplication::instance()->notify(m_window->windowHandle(), &close);
 }
 
 void TestHeldMenuCommands::leaveNextRequestUnanswered(const std::function<void()> &during)
@@ -395,6 +409,50 @@ void TestHeldMenuCommands::secondCommandFindsTheSessionClosed()
     QCOMPARE(pageAtAbout, int(QVantel::LoginPage));
     QVERIFY(!comClient()->isEngaged());
     QCOMPARE(script.unexpected(), 0);
+}
+
+// The title bar's Close asks whether to exit; under the question the keep-alive's read waits
+// for a slow unit, and the window system's Close comes again (the window, in its close, lets it
+// through) and Cancel is chosen, both during that read. The question has answered both Closes:
+// nothing more is asked once the read is over, and the window stays.
+void TestHeldMenuCommands::closeAgainDuringAReadUnderTheQuestionAsksNothing()
+{
+    QVERIFY(openAndLogIn());
+    QVantelWindow *panel = m_window->frontPanel();
+    auto *gate = panel->findChild<BusyInputGate *>();
+    QVERIFY(gate);
+    m_fake->setReplyDelay(600);
+    bool heldAtCancel = false;
+    bool waitingAtCancel = false;
+    DialogScript script;
+    script.then([&](QDialog &dialog) {
+        auto *box = qobject_cast<QMessageBox *>(&dialog);
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection
+            = connect(m_fake.get(), &FakeQuorix::requestReceived, this, [&, box, connection] {
+                  disconnect(*connection);
+                  closeByTitleBar();
+                  QTimer::singleShot(100, box, [&, box] {
+                      heldAtCancel = gate->heldBackCount() > 0;
+                      waitingAtCancel = !comClient()->isReady();
+                      QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+                  });
+              });
+        QTimer::singleShot(0, panel, &QVantelWindow::keepAliveEvent);
+        return dialog.exec();
+    });
+    closeByTitleBar();
+
+    QCOMPARE(script.texts(), QStringList{QStringLiteral("Are you sure to exit?")});
+    QVERIFY(heldAtCancel);
+    QVERIFY(waitingAtCancel);
+    QTRY_VERIFY(comClient()->isReady());
+    QTRY_COMPARE(gate->heldBackCount(), 0);
+    QTest::qWait(300);
+    QCOMPARE(script.texts().size(), 1);
+    QCOMPARE(script.unexpected(), 0);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(comClient()->isEngaged());
 }
 
 QTEST_MAIN(TestHeldMenuCommands)
