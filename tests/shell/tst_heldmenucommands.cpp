@@ -189,22 +189,28 @@ void TestHeldMenuCommands::commandHeldThroughAReadGivenUp_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("asked"); // the title of the dialog the command opens
+    QTest::addColumn<bool>("tapFirst"); // a tap on the panel made before the command
     QTest::newRow("Disconnect") << "connectAction"
-                                << "Disconnect";
+                                << "Disconnect" << false;
     QTest::newRow("the about box") << "aboutAction"
-                                   << "About";
+                                   << "About" << false;
     // The window system's Close of the main window, the title bar's X.
     QTest::newRow("Exit") << "close"
-                          << "Exit application";
+                          << "Exit application" << false;
+    // Alt+D, after a tap on the panel that the Disconnect supersedes.
+    QTest::newRow("Disconnect by its shortcut") << "connectAction by key"
+                                                << "Disconnect" << true;
 }
 
 // The AoIP settings opened, and a command of the menu bar chosen while the unit does not answer
 // their read: the read is given up on and "Failed to read the settings!" shows. The command is
-// carried out once the notice is gone, never while it stands and never lost to it.
+// carried out once the notice is gone, never while it stands and never lost to it; a tap on
+// the panel made before a Disconnect or Close is dropped.
 void TestHeldMenuCommands::commandHeldThroughAReadGivenUp()
 {
     QFETCH(QString, command);
     QFETCH(QString, asked);
+    QFETCH(bool, tapFirst);
     QVERIFY(openAndLogIn());
     QVantelWindow *panel = m_window->frontPanel();
     panel->pageActivated(QVantel::SettingsNetwork);
@@ -213,11 +219,31 @@ void TestHeldMenuCommands::commandHeldThroughAReadGivenUp()
     QTRY_VERIFY(comClient()->isReady());
     QVantelMenuItem *aoip = settings->currentPage()->findItem(kPageSip);
     QVERIFY(aoip && aoip->isVisible());
+    QVantelMenuItem *other = settings->currentPage()->findItem(kPageEthernetFirst);
+    QVERIFY(other && other->isVisible());
+    QPoint otherAt;
+    auto *gate = panel->findChild<BusyInputGate *>();
+    QSignalSpy dropped(gate, &BusyInputGate::inputDropped);
+    const bool byKey = command == QLatin1String("connectAction by key");
+    if (byKey) {
+        // The menu bar's shortcuts are the active window's.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        command = QStringLiteral("connectAction");
+    }
 
     const bool close = command == QLatin1String("close");
     DialogScript script;
     script.thenButton(close ? QMessageBox::Cancel : QMessageBox::Yes);
     leaveNextRequestUnanswered([&] {
+        if (tapFirst) {
+            otherAt = other->mapToGlobal(other->rect().center());
+            tap(other);
+        }
+        if (byKey) {
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_D, Qt::AltModifier);
+            return;
+        }
         if (!close) {
             clickMenu(command);
             return;
@@ -241,6 +267,10 @@ void TestHeldMenuCommands::commandHeldThroughAReadGivenUp()
     QTRY_VERIFY(!settings->message());
     QTRY_COMPARE_WITH_TIMEOUT(script.titles().size(), 1, 5000);
     QVERIFY2(script.titles().first().contains(asked), qPrintable(script.titles().first()));
+    // The tap made before the command was dropped with its mark where it was made.
+    QCOMPARE(dropped.count(), tapFirst ? 1 : 0);
+    if (tapFirst)
+        QCOMPARE(dropped.constFirst().constFirst().toPoint(), otherAt);
     if (command == QLatin1String("connectAction")) {
         QCOMPARE(script.texts(), QStringList{kDisconnectQuestion});
         QCOMPARE(panel->currentPage(), int(QVantel::LoginPage));

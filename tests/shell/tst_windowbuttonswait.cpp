@@ -250,11 +250,13 @@ void TestWindowButtonsWait::tapHeldBeforeAQuestionToEndIsDropped_data()
     QTest::newRow("Close, Cancel") << "close" << false;
     QTest::newRow("Disconnect, Cancel") << "disconnect" << false;
     QTest::newRow("Disconnect, Yes") << "disconnect" << true;
+    QTest::newRow("Disconnect by its shortcut, Cancel") << "disconnect by key" << false;
 }
 
 // A tap on the panel that writes to the unit, then the title bar's Close or the menu's
-// Disconnect, in one wait: the command is the operator's last word. Whatever the answer to its
-// question, the tap is dropped with its mark, and nothing is written, then or later.
+// Disconnect (clicked or by its shortcut), in one wait: the command is the operator's last word.
+// Whatever the answer to its question, the tap is dropped with its mark, and nothing is written,
+// then or later.
 void TestWindowButtonsWait::tapHeldBeforeAQuestionToEndIsDropped()
 {
     QFETCH(QString, command);
@@ -275,6 +277,12 @@ void TestWindowButtonsWait::tapHeldBeforeAQuestionToEndIsDropped()
     QCOMPARE(disconnect->text(), QStringLiteral("&Disconnect"));
     auto *gate = panel->findChild<BusyInputGate *>();
     QSignalSpy dropped(gate, &BusyInputGate::inputDropped);
+    const bool byKey = command == QLatin1String("disconnect by key");
+    if (byKey) {
+        // The menu bar's shortcuts are the active window's.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
 
     DialogScript script;
     script.thenButton(yes ? QMessageBox::Yes : QMessageBox::Cancel);
@@ -284,6 +292,8 @@ void TestWindowButtonsWait::tapHeldBeforeAQuestionToEndIsDropped()
         tap(toggle);
         if (command == QLatin1String("close")) {
             closeByTitleBar();
+        } else if (byKey) {
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_D, Qt::AltModifier);
         } else {
             QTest::mouseClick(m_window->windowHandle(),
                               Qt::LeftButton,
