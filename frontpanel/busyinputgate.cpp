@@ -659,11 +659,16 @@ BusyInputGate::Fate BusyInputGate::fateOf(HeldBack &held)
     QWidget *modal = blockingModal(held.aim && !close ? held.aim.data() : widgetOf(held.receiver));
     if (modal && modal != held.modal && !isPanelWidget(modal))
         return Fate::Wait;
-    if (!held.onPanel || close) {
+    // A key for the main window itself, where no widget has the focus, is judged as a key on
+    // the panel is: a keyboard that opened since takes it, anything else that did replaced
+    // what it was aimed at.
+    const bool keyForMainWindow = isKey(event->type()) && !isShortcut(event->type()) && m_panel
+                                  && held.aim == m_panel->window();
+    if ((!held.onPanel || close) && !keyForMainWindow) {
         // A popup of the panel that opened since (the notice a failed read ended with, a
         // keyboard, a progress message) would take a click on the menu bar or the window's
-        // buttons for its own, and a Close would ask from under it: the command waits until
-        // the popup has gone, and is carried out then, whatever became of the wait.
+        // buttons for its own, and a Close or a shortcut would act from under it: the command
+        // waits until the popup has gone, and is carried out then, whatever became of the wait.
         return popupOpenedSince(held) ? Fate::Wait : Fate::HandOn;
     }
     return fateOnPanel(held);

@@ -80,11 +80,12 @@ class CallScope;
 // Two rules keep a command of the operator's from being lost or changed when a wait ends in a
 // failure. Input outside the panel and the window's Close wait while a popup of the panel that
 // opened since stands (the notice a read given up on ended with, a keyboard), which would take a
-// click for its own: they are carried out once it has gone, whatever the wait's outcome. And a
-// call made while the link is closing or down is not sent and hands nothing on: the program is
-// then in the middle of its own work (the model reset with the link, a reconnect), where a
-// Disconnect would find the session neither open nor closed and be taken for a Connect; the
-// input goes on from the event loop.
+// click for its own: they are carried out once it has gone, whatever the wait's outcome (a key for
+// the main window itself, where no widget has the focus, is judged as a key on the panel, which
+// such a popup takes or replaces). And a call made while the link is closing or down is not sent
+// and hands nothing on: the program is then in the middle of its own work (the model reset with the
+// link, a reconnect), where a Disconnect would find the session neither open nor closed and be
+// taken for a Connect; the input goes on from the event loop.
 //
 // The gate is a child of the panel; it sets itself as the client's gate and clears that again
 // when it is destroyed. It owns the events it holds back. GUI thread only.

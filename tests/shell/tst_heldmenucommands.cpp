@@ -62,6 +62,7 @@ private slots:
     void keepAliveFailingUnderTheQuestion();
     void secondCommandFindsTheSessionClosed();
     void closeAgainDuringAReadUnderTheQuestionAsksNothing();
+    void keyForTheWindowThroughAReadGivenUpIsDropped();
 
 private:
     // Opens the main window, connects it to the demo unit through the Connect dialog and logs
@@ -483,6 +484,37 @@ void TestHeldMenuCommands::closeAgainDuringAReadUnderTheQuestionAsksNothing()
     QCOMPARE(script.unexpected(), 0);
     QVERIFY(m_window->isVisible());
     QVERIFY(comClient()->isEngaged());
+}
+
+// A key typed into the main window where no widget has the focus, while the AoIP settings'
+// read is given up on: the notice the read ended with replaced what it was aimed at. The key is
+// dropped with its mark as a key on the panel is; it does not wait behind the notice to be
+// handed on to whatever shows once the notice has gone.
+void TestHeldMenuCommands::keyForTheWindowThroughAReadGivenUpIsDropped()
+{
+    QVERIFY(openAndLogIn());
+    QVantelWindow *panel = m_window->frontPanel();
+    panel->pageActivated(QVantel::SettingsNetwork);
+    QVantelMenuWidget *settings = panel->settingsPage();
+    QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == kPageNetwork);
+    QTRY_VERIFY(comClient()->isReady());
+    QVantelMenuItem *aoip = settings->currentPage()->findItem(kPageSip);
+    QVERIFY(aoip && aoip->isVisible());
+    if (QWidget *focus = m_window->focusWidget())
+        focus->clearFocus();
+    QVERIFY(!m_window->focusWidget());
+    auto *gate = panel->findChild<BusyInputGate *>();
+    QSignalSpy dropped(gate, &BusyInputGate::inputDropped);
+
+    DialogScript script;
+    leaveNextRequestUnanswered([&] { QTest::keyClick(m_window->windowHandle(), Qt::Key_7); });
+    tap(aoip);
+
+    QTRY_VERIFY_WITH_TIMEOUT(settings->message() && settings->message()->isVisible(), 10000);
+    QTRY_COMPARE(dropped.count(), 1);
+    QCOMPARE(gate->heldBackCount(), 0);
+    QVERIFY(settings->message() && settings->message()->isVisible());
+    QCOMPARE(script.titles(), QStringList());
 }
 
 QTEST_MAIN(TestHeldMenuCommands)
