@@ -732,20 +732,14 @@ BusyInputGate::Fate BusyInputGate::fateOnPanel(HeldBack &held) const
 
 const QWidget *BusyInputGate::progressOver(const HeldBack &held) const
 {
-    for (const QWidget *cover : {static_cast<const QWidget *>(QApplication::activePopupWidget()),
-                                 static_cast<const QWidget *>(QApplication::activeModalWidget())}) {
-        if (!cover || cover == held.popup || cover == held.modal || !isPanelWidget(cover))
-            continue;
-        const auto *message = qobject_cast<const QVantelMessage *>(cover);
-        if (!message || !message->showsProgress())
-            return nullptr;
-        // A progress message that neither its timer nor a task at work will close stands as a
-        // notice does.
-        const bool goes = message->autoCloseTimer()->isActive() || message->autoCloseMs() > 0
-                          || (m_client && m_client->hasTask());
-        return goes ? message : nullptr;
-    }
-    return nullptr;
+    const auto *message = qobject_cast<const QVantelMessage *>(popupOpenedSince(held));
+    if (!message || !message->showsProgress())
+        return nullptr;
+    // A progress message that neither its timer nor a task at work will close stands as a
+    // notice does.
+    const bool goes = message->autoCloseTimer()->isActive() || message->autoCloseMs() > 0
+                      || (m_client && m_client->hasTask());
+    return goes ? message : nullptr;
 }
 
 std::vector<std::pair<QPointer<QObject>, BusyInputGate::PageState>>
