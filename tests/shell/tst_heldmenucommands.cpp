@@ -4,6 +4,7 @@
 // operator chose it. The real main window against the demo unit, the commands clicked on the
 // menu bar through the window system's window.
 
+#include "demosessionfixture.h"
 #include "dialogscript.h"
 
 #include "frontpanel/busyinputgate.h"
@@ -46,7 +47,7 @@ const QString kDisconnectQuestion = QStringLiteral("Are you sure to disconnect?"
 
 } // namespace
 
-class TestHeldMenuCommands : public QObject
+class TestHeldMenuCommands : public QObject, private DemoSessionFixture
 {
     Q_OBJECT
 
@@ -65,96 +66,20 @@ private slots:
     void keyForTheWindowThroughAReadGivenUpIsDropped();
 
 private:
-    // Opens the main window, connects it to the demo unit through the Connect dialog and logs
-    // in as Administrator; no set-up pass or keep-alive comes of their timers afterwards.
-    bool openAndLogIn();
-    // Clicks an entry of the menu bar as the operator does, through the window-system window.
-    void clickMenu(const QString &actionName) const;
-    // Taps a control of the window as the operator does.
-    void tap(QWidget *control) const;
-    // Closes the window as the window manager's close button does.
-    void closeByTitleBar() const;
     // The next request the unit receives goes unanswered; during runs when it has come.
     void leaveNextRequestUnanswered(const std::function<void()> &during);
     [[nodiscard]] QString statusText() const;
     [[nodiscard]] QString connectText() const;
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<FakeQuorix> m_fake;
-    std::unique_ptr<Quorix> m_window;
 };
 
 void TestHeldMenuCommands::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    setApplicationDirectory(m_dir->path());
-    QVERIFY(Configuration(m_dir->filePath(QStringLiteral("Tallydesk.xml"))).writeConfiguration());
-    m_fake = std::make_unique<FakeQuorix>();
-    QVERIFY(m_fake->listen());
-    installDemoUnit(*m_fake);
-    // A read is given up on after 5 ticks.
-    comClient()->setTickInterval(100);
+    QVERIFY(startSession());
 }
 
 void TestHeldMenuCommands::cleanup()
 {
-    m_window.reset();
-    destroySharedObjects();
-    m_fake.reset();
-    setApplicationDirectory(QString());
-}
-
-bool TestHeldMenuCommands::openAndLogIn()
-{
-    m_window = std::make_unique<Quorix>();
-    m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window.get()))
-        return false;
-    DialogScript script;
-    script.thenConnectTo(m_fake->port());
-    m_window->findChild<QAction *>(QStringLiteral("connectAction"))->trigger();
-    if (!QTest::qWaitFor([] { return comClient()->state() == RpcConnection::Connected; }, 10000))
-        return false;
-    QVantelWindow *panel = m_window->frontPanel();
-    QVantelLoginPage *login = panel->loginPage();
-    login->switchClicked(2);
-    login->loginButton()->click();
-    if (!QTest::qWaitFor([login] { return login->keyboard() != nullptr; }, 10000))
-        return false;
-    login->keyboard()->lineEdit()->setText(QStringLiteral("admin"));
-    login->keyboard()->key(31)->click();
-    if (!QTest::qWaitFor([panel] { return panel->currentPage() == QVantel::MainPage; }, 20000))
-        return false;
-    panel->setTiming({10, 600000, 600000});
-    return QTest::qWaitFor([] { return comDevice()->loaded() && comClient()->isReady(); }, 20000);
-}
-
-void TestHeldMenuCommands::clickMenu(const QString &actionName) const
-{
-    QMenuBar *bar = m_window->menuBar();
-    auto *action = m_window->findChild<QAction *>(actionName);
-    QVERIFY(action);
-    const QPoint at = bar->mapTo(m_window.get(), bar->actionGeometry(action).center());
-    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
-}
-
-void TestHeldMenuCommands::tap(QWidget *control) const
-{
-    QWidget *window = m_window.get();
-    QTest::mouseClick(window->windowHandle(),
-                      Qt::LeftButton,
-                      {},
-                      control->mapTo(window, control->rect().center()));
-}
-
-void TestHeldMenuCommands::closeByTitleBar() const
-{
-    // The watch hears of it first; with nothing blocking the window Qt hands it on.
-    m_window->closeRequestWatch()->noteCloseRequest();
-    QCloseEvent close;
-    QSpontaneKeyEvent::setSpontaneous(&close);
-    QCoreApplication::instance()->notify(m_window->windowHandle(), &close);
+    endSession();
 }
 
 void TestHeldMenuCommands::leaveNextRequestUnanswered(const std::function<void()> &during)
