@@ -492,6 +492,7 @@ void BusyInputGate::holdBack(QObject *receiver, const QEvent *event)
     held.endsSession = endsSession(held);
     held.popup = QApplication::activePopupWidget();
     held.modal = QApplication::activeModalWidget();
+    held.underQuestion = held.modal && answersDuringWait(held.modal);
     if (held.onPanel)
         held.pages = pagesAround(held.aim);
     // A tap that leaves the page: the page being read for, or built, is no longer wanted, so its
@@ -653,17 +654,28 @@ BusyInputGate::Fate BusyInputGate::fateOf(HeldBack &held)
         break;
     }
 
+    const bool close = event->type() == QEvent::Close;
+    // A Close that came while the question whether to exit stood (the window, in its close,
+    // lets the window system's next Close through) is that question's: once it has been
+    // answered, the Close asks nothing again.
+    if (close && held.underQuestion
+        && (!held.modal || held.modal != QApplication::activeModalWidget()))
+        return Fate::DropQuietly;
     // A dialog outside the panel that opened since (the question of a Close handed on
     // meanwhile) keeps the input waiting until it is gone.
-    const bool close = event->type() == QEvent::Close;
     QWidget *modal = blockingModal(held.aim && !close ? held.aim.data() : widgetOf(held.receiver));
     if (modal && modal != held.modal && !isPanelWidget(modal))
         return Fate::Wait;
-    if (!held.onPanel || close) {
+    // A key for the main window itself, where no widget has the focus, is judged as a key on
+    // the panel is: a keyboard that opened since takes it, anything else that did replaced
+    // what it was aimed at.
+    const bool keyForMainWindow = isKey(event->type()) && !isShortcut(event->type()) && m_panel
+                                  && held.aim == m_panel->window();
+    if ((!held.onPanel || close) && !keyForMainWindow) {
         // A popup of the panel that opened since (the notice a failed read ended with, a
         // keyboard, a progress message) would take a click on the menu bar or the window's
-        // buttons for its own, and a Close would ask from under it: the command waits until
-        // the popup has gone, and is carried out then, whatever became of the wait.
+        // buttons for its own, and a Close or a shortcut would act from under it: the command
+        // waits until the popup has gone, and is carried out then, whatever became of the wait.
         return popupOpenedSince(held) ? Fate::Wait : Fate::HandOn;
     }
     return fateOnPanel(held);
@@ -727,20 +739,14 @@ BusyInputGate::Fate BusyInputGate::fateOnPanel(HeldBack &held) const
 
 const QWidget *BusyInputGate::progressOver(const HeldBack &held) const
 {
-    for (const QWidget *cover : {static_cast<const QWidget *>(QApplication::activePopupWidget()),
-                                 static_cast<const QWidget *>(QApplication::activeModalWidget())}) {
-        if (!cover || cover == held.popup || cover == held.modal || !isPanelWidget(cover))
-            continue;
-        const auto *message = qobject_cast<const QVantelMessage *>(cover);
-        if (!message || !message->showsProgress())
-            return nullptr;
-        // A progress message that neither its timer nor a task at work will close stands as a
-        // notice does.
-        const bool goes = message->autoCloseTimer()->isActive() || message->autoCloseMs() > 0
-                          || (m_client && m_client->hasTask());
-        return goes ? message : nullptr;
-    }
-    return nullptr;
+    const auto *message = qobject_cast<const QVantelMessage *>(popupOpenedSince(held));
+    if (!message || !message->showsProgress())
+        return nullptr;
+    // A progress message that neither its timer nor a task at work will close stands as a
+    // notice does.
+    const bool goes = message->autoCloseTimer()->isActive() || message->autoCloseMs() > 0
+                      || (m_client && m_client->hasTask());
+    return goes ? message : nullptr;
 }
 
 std::vector<std::pair<QPointer<QObject>, BusyInputGate::PageState>>

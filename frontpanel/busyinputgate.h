@@ -73,16 +73,19 @@ class CallScope;
 // program derives from key presses; what an event handed on sets off passes. Input for a window
 // marked QVantel::kAnswersDuringWaitProperty (the question whether to exit or to disconnect,
 // standing below a wait that began while it was open) passes in a wait too: its answer is what ends
-// the wait.
+// the wait. A Close of the main window held while such a question stood (the window, in its close
+// for the question whether to exit, lets the window system's next Close through) is answered by
+// it: once the question has gone, that Close is dropped, and asks nothing again.
 //
 // Two rules keep a command of the operator's from being lost or changed when a wait ends in a
 // failure. Input outside the panel and the window's Close wait while a popup of the panel that
 // opened since stands (the notice a read given up on ended with, a keyboard), which would take a
-// click for its own: they are carried out once it has gone, whatever the wait's outcome. And a
-// call made while the link is closing or down is not sent and hands nothing on: the program is
-// then in the middle of its own work (the model reset with the link, a reconnect), where a
-// Disconnect would find the session neither open nor closed and be taken for a Connect; the
-// input goes on from the event loop.
+// click for its own: they are carried out once it has gone, whatever the wait's outcome (a key for
+// the main window itself, where no widget has the focus, is judged as a key on the panel, which
+// such a popup takes or replaces). And a call made while the link is closing or down is not sent
+// and hands nothing on: the program is then in the middle of its own work (the model reset with the
+// link, a reconnect), where a Disconnect would find the session neither open nor closed and be
+// taken for a Connect; the input goes on from the event loop.
 //
 // The gate is a child of the panel; it sets itself as the client's gate and clears that again
 // when it is destroyed. It owns the events it holds back. GUI thread only.
@@ -145,8 +148,10 @@ private:
         bool onPanel = false;
         // The popup that was active when it came.
         QPointer<QWidget> popup;
-        // The modal window that was active when it came.
+        // The modal window that was active when it came, and whether it was a question whose
+        // answer ends the wait (QVantel::kAnswersDuringWaitProperty).
         QPointer<QWidget> modal;
+        bool underQuestion = false;
         // The pages shown, when it came, by the page stacks that hold what it was aimed at.
         std::vector<std::pair<QPointer<QObject>, PageState>> pages;
         // A popup that only shows progress came over it since: it waits for the task that

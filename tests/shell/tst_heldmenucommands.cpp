@@ -4,8 +4,10 @@
 // operator chose it. The real main window against the demo unit, the commands clicked on the
 // menu bar through the window system's window.
 
+#include "demosessionfixture.h"
 #include "dialogscript.h"
 
+#include "frontpanel/busyinputgate.h"
 #include "frontpanel/qvantelloginpage.h"
 #include "frontpanel/qvantelwindow.h"
 #include "link/ccom.h"
@@ -14,6 +16,7 @@
 #include "model/comdevice.h"
 #include "settings/settingsids.h"
 #include "shell/applicationdirectory.h"
+#include "shell/closerequestwatch.h"
 #include "shell/configuration.h"
 #include "shell/connectdevicedialog.h"
 #include "shell/quorix.h"
@@ -44,7 +47,7 @@ const QString kDisconnectQuestion = QStringLiteral("Are you sure to disconnect?"
 
 } // namespace
 
-class TestHeldMenuCommands : public QObject
+class TestHeldMenuCommands : public QObject, private DemoSessionFixture
 {
     Q_OBJECT
 
@@ -59,87 +62,24 @@ private slots:
     void keepAliveFailingUnderTheQuestion_data();
     void keepAliveFailingUnderTheQuestion();
     void secondCommandFindsTheSessionClosed();
+    void closeAgainDuringAReadUnderTheQuestionAsksNothing();
+    void keyForTheWindowThroughAReadGivenUpIsDropped();
 
 private:
-    // Opens the main window, connects it to the demo unit through the Connect dialog and logs
-    // in as Administrator; no set-up pass or keep-alive comes of their timers afterwards.
-    bool openAndLogIn();
-    // Clicks an entry of the menu bar as the operator does, through the window-system window.
-    void clickMenu(const QString &actionName) const;
-    // Taps a control of the window as the operator does.
-    void tap(QWidget *control) const;
     // The next request the unit receives goes unanswered; during runs when it has come.
     void leaveNextRequestUnanswered(const std::function<void()> &during);
     [[nodiscard]] QString statusText() const;
     [[nodiscard]] QString connectText() const;
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<FakeQuorix> m_fake;
-    std::unique_ptr<Quorix> m_window;
 };
 
 void TestHeldMenuCommands::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    setApplicationDirectory(m_dir->path());
-    QVERIFY(Configuration(m_dir->filePath(QStringLiteral("Tallydesk.xml"))).writeConfiguration());
-    m_fake = std::make_unique<FakeQuorix>();
-    QVERIFY(m_fake->listen());
-    installDemoUnit(*m_fake);
-    // A read is given up on after 5 ticks.
-    comClient()->setTickInterval(100);
+    QVERIFY(startSession());
 }
 
 void TestHeldMenuCommands::cleanup()
 {
-    m_window.reset();
-    destroySharedObjects();
-    m_fake.reset();
-    setApplicationDirectory(QString());
-}
-
-bool TestHeldMenuCommands::openAndLogIn()
-{
-    m_window = std::make_unique<Quorix>();
-    m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window.get()))
-        return false;
-    DialogScript script;
-    script.thenConnectTo(m_fake->port());
-    m_window->findChild<QAction *>(QStringLiteral("connectAction"))->trigger();
-    if (!QTest::qWaitFor([] { return comClient()->state() == RpcConnection::Connected; }, 10000))
-        return false;
-    QVantelWindow *panel = m_window->frontPanel();
-    QVantelLoginPage *login = panel->loginPage();
-    login->switchClicked(2);
-    login->loginButton()->click();
-    if (!QTest::qWaitFor([login] { return login->keyboard() != nullptr; }, 10000))
-        return false;
-    login->keyboard()->lineEdit()->setText(QStringLiteral("admin"));
-    login->keyboard()->key(31)->click();
-    if (!QTest::qWaitFor([panel] { return panel->currentPage() == QVantel::MainPage; }, 20000))
-        return false;
-    panel->setTiming({10, 600000, 600000});
-    return QTest::qWaitFor([] { return comDevice()->loaded() && comClient()->isReady(); }, 20000);
-}
-
-void TestHeldMenuCommands::clickMenu(const QString &actionName) const
-{
-    QMenuBar *bar = m_window->menuBar();
-    auto *action = m_window->findChild<QAction *>(actionName);
-    QVERIFY(action);
-    const QPoint at = bar->mapTo(m_window.get(), bar->actionGeometry(action).center());
-    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
-}
-
-void TestHeldMenuCommands::tap(QWidget *control) const
-{
-    QWidget *window = m_window.get();
-    QTest::mouseClick(window->windowHandle(),
-                      Qt::LeftButton,
-                      {},
-                      control->mapTo(window, control->rect().center()));
+    endSession();
 }
 
 void TestHeldMenuCommands::leaveNextRequestUnanswered(const std::function<void()> &during)
@@ -175,22 +115,28 @@ void TestHeldMenuCommands::commandHeldThroughAReadGivenUp_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("asked"); // the title of the dialog the command opens
+    QTest::addColumn<bool>("tapFirst"); // a tap on the panel made before the command
     QTest::newRow("Disconnect") << "connectAction"
-                                << "Disconnect";
+                                << "Disconnect" << false;
     QTest::newRow("the about box") << "aboutAction"
-                                   << "About";
+                                   << "About" << false;
     // The window system's Close of the main window, the title bar's X.
     QTest::newRow("Exit") << "close"
-                          << "Exit application";
+                          << "Exit application" << false;
+    // Alt+D, after a tap on the panel that the Disconnect supersedes.
+    QTest::newRow("Disconnect by its shortcut") << "connectAction by key"
+                                                << "Disconnect" << true;
 }
 
 // The AoIP settings opened, and a command of the menu bar chosen while the unit does not answer
 // their read: the read is given up on and "Failed to read the settings!" shows. The command is
-// carried out once the notice is gone, never while it stands and never lost to it.
+// carried out once the notice is gone, never while it stands and never lost to it; a tap on
+// the panel made before a Disconnect or Close is dropped.
 void TestHeldMenuCommands::commandHeldThroughAReadGivenUp()
 {
     QFETCH(QString, command);
     QFETCH(QString, asked);
+    QFETCH(bool, tapFirst);
     QVERIFY(openAndLogIn());
     QVantelWindow *panel = m_window->frontPanel();
     panel->pageActivated(QVantel::SettingsNetwork);
@@ -199,11 +145,31 @@ void TestHeldMenuCommands::commandHeldThroughAReadGivenUp()
     QTRY_VERIFY(comClient()->isReady());
     QVantelMenuItem *aoip = settings->currentPage()->findItem(kPageSip);
     QVERIFY(aoip && aoip->isVisible());
+    QVantelMenuItem *other = settings->currentPage()->findItem(kPageEthernetFirst);
+    QVERIFY(other && other->isVisible());
+    QPoint otherAt;
+    auto *gate = panel->findChild<BusyInputGate *>();
+    QSignalSpy dropped(gate, &BusyInputGate::inputDropped);
+    const bool byKey = command == QLatin1String("connectAction by key");
+    if (byKey) {
+        // The menu bar's shortcuts are the active window's.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        command = QStringLiteral("connectAction");
+    }
 
     const bool close = command == QLatin1String("close");
     DialogScript script;
     script.thenButton(close ? QMessageBox::Cancel : QMessageBox::Yes);
     leaveNextRequestUnanswered([&] {
+        if (tapFirst) {
+            otherAt = other->mapToGlobal(other->rect().center());
+            tap(other);
+        }
+        if (byKey) {
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_D, Qt::AltModifier);
+            return;
+        }
         if (!close) {
             clickMenu(command);
             return;
@@ -227,6 +193,10 @@ void TestHeldMenuCommands::commandHeldThroughAReadGivenUp()
     QTRY_VERIFY(!settings->message());
     QTRY_COMPARE_WITH_TIMEOUT(script.titles().size(), 1, 5000);
     QVERIFY2(script.titles().first().contains(asked), qPrintable(script.titles().first()));
+    // The tap made before the command was dropped with its mark where it was made.
+    QCOMPARE(dropped.count(), tapFirst ? 1 : 0);
+    if (tapFirst)
+        QCOMPARE(dropped.constFirst().constFirst().toPoint(), otherAt);
     if (command == QLatin1String("connectAction")) {
         QCOMPARE(script.texts(), QStringList{kDisconnectQuestion});
         QCOMPARE(panel->currentPage(), int(QVantel::LoginPage));
@@ -395,6 +365,81 @@ void TestHeldMenuCommands::secondCommandFindsTheSessionClosed()
     QCOMPARE(pageAtAbout, int(QVantel::LoginPage));
     QVERIFY(!comClient()->isEngaged());
     QCOMPARE(script.unexpected(), 0);
+}
+
+// The title bar's Close asks whether to exit; under the question the keep-alive's read waits
+// for a slow unit, and the window system's Close comes again (the window, in its close, lets it
+// through) and Cancel is chosen, both during that read. The question has answered both Closes:
+// nothing more is asked once the read is over, and the window stays.
+void TestHeldMenuCommands::closeAgainDuringAReadUnderTheQuestionAsksNothing()
+{
+    QVERIFY(openAndLogIn());
+    QVantelWindow *panel = m_window->frontPanel();
+    auto *gate = panel->findChild<BusyInputGate *>();
+    QVERIFY(gate);
+    m_fake->setReplyDelay(600);
+    bool heldAtCancel = false;
+    bool waitingAtCancel = false;
+    DialogScript script;
+    script.then([&](QDialog &dialog) {
+        auto *box = qobject_cast<QMessageBox *>(&dialog);
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection
+            = connect(m_fake.get(), &FakeQuorix::requestReceived, this, [&, box, connection] {
+                  disconnect(*connection);
+                  closeByTitleBar();
+                  QTimer::singleShot(100, box, [&, box] {
+                      heldAtCancel = gate->heldBackCount() > 0;
+                      waitingAtCancel = !comClient()->isReady();
+                      QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+                  });
+              });
+        QTimer::singleShot(0, panel, &QVantelWindow::keepAliveEvent);
+        return dialog.exec();
+    });
+    closeByTitleBar();
+
+    QCOMPARE(script.texts(), QStringList{QStringLiteral("Are you sure to exit?")});
+    QVERIFY(heldAtCancel);
+    QVERIFY(waitingAtCancel);
+    QTRY_VERIFY(comClient()->isReady());
+    QTRY_COMPARE(gate->heldBackCount(), 0);
+    QTest::qWait(300);
+    QCOMPARE(script.texts().size(), 1);
+    QCOMPARE(script.unexpected(), 0);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(comClient()->isEngaged());
+}
+
+// A key typed into the main window where no widget has the focus, while the AoIP settings'
+// read is given up on: the notice the read ended with replaced what it was aimed at. The key is
+// dropped with its mark as a key on the panel is; it does not wait behind the notice to be
+// handed on to whatever shows once the notice has gone.
+void TestHeldMenuCommands::keyForTheWindowThroughAReadGivenUpIsDropped()
+{
+    QVERIFY(openAndLogIn());
+    QVantelWindow *panel = m_window->frontPanel();
+    panel->pageActivated(QVantel::SettingsNetwork);
+    QVantelMenuWidget *settings = panel->settingsPage();
+    QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == kPageNetwork);
+    QTRY_VERIFY(comClient()->isReady());
+    QVantelMenuItem *aoip = settings->currentPage()->findItem(kPageSip);
+    QVERIFY(aoip && aoip->isVisible());
+    if (QWidget *focus = m_window->focusWidget())
+        focus->clearFocus();
+    QVERIFY(!m_window->focusWidget());
+    auto *gate = panel->findChild<BusyInputGate *>();
+    QSignalSpy dropped(gate, &BusyInputGate::inputDropped);
+
+    DialogScript script;
+    leaveNextRequestUnanswered([&] { QTest::keyClick(m_window->windowHandle(), Qt::Key_7); });
+    tap(aoip);
+
+    QTRY_VERIFY_WITH_TIMEOUT(settings->message() && settings->message()->isVisible(), 10000);
+    QTRY_COMPARE(dropped.count(), 1);
+    QCOMPARE(gate->heldBackCount(), 0);
+    QVERIFY(settings->message() && settings->message()->isVisible());
+    QCOMPARE(script.titles(), QStringList());
 }
 
 QTEST_MAIN(TestHeldMenuCommands)

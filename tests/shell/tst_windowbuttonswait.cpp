@@ -2,6 +2,7 @@
 // Close and its menu's Disconnect, used while the program waits for a slow unit, in the same wait
 // as a tap on the panel: the real main window against the demo unit.
 
+#include "demosessionfixture.h"
 #include "dialogscript.h"
 
 #include "frontpanel/busyinputgate.h"
@@ -57,7 +58,7 @@ bool isWrite(const FakeRequest &request)
 
 } // namespace
 
-class TestWindowButtonsWait : public QObject
+class TestWindowButtonsWait : public QObject, private DemoSessionFixture
 {
     Q_OBJECT
 
@@ -71,82 +72,18 @@ private slots:
     void tapHeldBeforeAQuestionToEndIsDropped();
 
 private:
-    // Opens the main window, connects it to the demo unit through the Connect dialog and logs
-    // in as Administrator; no set-up pass or keep-alive comes between the requests afterwards.
-    bool openAndLogIn();
-    // Taps control as the operator does, through the main window's window-system window.
-    void tap(QWidget *control) const;
-    // Closes the window as the window manager's close button does.
-    void closeByTitleBar() const;
     // One read of the unit that it answers late; during runs while it waits.
     void whileWaiting(const std::function<void()> &during);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<FakeQuorix> m_fake;
-    std::unique_ptr<Quorix> m_window;
 };
 
 void TestWindowButtonsWait::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    setApplicationDirectory(m_dir->path());
-    QVERIFY(Configuration(m_dir->filePath(QStringLiteral("Tallydesk.xml"))).writeConfiguration());
-    m_fake = std::make_unique<FakeQuorix>();
-    QVERIFY(m_fake->listen());
-    installDemoUnit(*m_fake);
-    comClient()->setTickInterval(100);
+    QVERIFY(startSession());
 }
 
 void TestWindowButtonsWait::cleanup()
 {
-    m_window.reset();
-    destroySharedObjects();
-    m_fake.reset();
-    setApplicationDirectory(QString());
-}
-
-bool TestWindowButtonsWait::openAndLogIn()
-{
-    m_window = std::make_unique<Quorix>();
-    m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window.get()))
-        return false;
-    DialogScript script;
-    script.thenConnectTo(m_fake->port());
-    m_window->findChild<QAction *>(QStringLiteral("connectAction"))->trigger();
-    if (!QTest::qWaitFor([] { return comClient()->state() == RpcConnection::Connected; }, 10000))
-        return false;
-    QVantelWindow *panel = m_window->frontPanel();
-    QVantelLoginPage *login = panel->loginPage();
-    login->switchClicked(2);
-    login->loginButton()->click();
-    if (!QTest::qWaitFor([login] { return login->keyboard() != nullptr; }, 10000))
-        return false;
-    login->keyboard()->lineEdit()->setText(QStringLiteral("admin"));
-    login->keyboard()->key(31)->click();
-    if (!QTest::qWaitFor([panel] { return panel->currentPage() == QVantel::MainPage; }, 20000))
-        return false;
-    panel->setTiming({10, 600000, 600000});
-    return QTest::qWaitFor([] { return comClient()->isReady(); }, 5000);
-}
-
-void TestWindowButtonsWait::tap(QWidget *control) const
-{
-    QWidget *window = m_window.get();
-    QTest::mouseClick(window->windowHandle(),
-                      Qt::LeftButton,
-                      {},
-                      control->mapTo(window, control->rect().center()));
-}
-
-void TestWindowButtonsWait::closeByTitleBar() const
-{
-    // The watch hears of it first; with nothing blocking the window Qt hands it on.
-    m_window->closeRequestWatch()->noteCloseRequest();
-    QCloseEvent close;
-    QSpontaneKeyEvent::setSpontaneous(&close);
-    QCoreApplication::instance()->notify(m_window->windowHandle(), &close);
+    endSession();
 }
 
 void TestWindowButtonsWait::whileWaiting(const std::function<void()> &during)
@@ -250,11 +187,13 @@ void TestWindowButtonsWait::tapHeldBeforeAQuestionToEndIsDropped_data()
     QTest::newRow("Close, Cancel") << "close" << false;
     QTest::newRow("Disconnect, Cancel") << "disconnect" << false;
     QTest::newRow("Disconnect, Yes") << "disconnect" << true;
+    QTest::newRow("Disconnect by its shortcut, Cancel") << "disconnect by key" << false;
 }
 
 // A tap on the panel that writes to the unit, then the title bar's Close or the menu's
-// Disconnect, in one wait: the command is the operator's last word. Whatever the answer to its
-// question, the tap is dropped with its mark, and nothing is written, then or later.
+// Disconnect (clicked or by its shortcut), in one wait: the command is the operator's last word.
+// Whatever the answer to its question, the tap is dropped with its mark, and nothing is written,
+// then or later.
 void TestWindowButtonsWait::tapHeldBeforeAQuestionToEndIsDropped()
 {
     QFETCH(QString, command);
@@ -275,6 +214,12 @@ void TestWindowButtonsWait::tapHeldBeforeAQuestionToEndIsDropped()
     QCOMPARE(disconnect->text(), QStringLiteral("&Disconnect"));
     auto *gate = panel->findChild<BusyInputGate *>();
     QSignalSpy dropped(gate, &BusyInputGate::inputDropped);
+    const bool byKey = command == QLatin1String("disconnect by key");
+    if (byKey) {
+        // The menu bar's shortcuts are the active window's.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
 
     DialogScript script;
     script.thenButton(yes ? QMessageBox::Yes : QMessageBox::Cancel);
@@ -284,6 +229,8 @@ void TestWindowButtonsWait::tapHeldBeforeAQuestionToEndIsDropped()
         tap(toggle);
         if (command == QLatin1String("close")) {
             closeByTitleBar();
+        } else if (byKey) {
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_D, Qt::AltModifier);
         } else {
             QTest::mouseClick(m_window->windowHandle(),
                               Qt::LeftButton,

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "dialogscript.h"
+
+#include "frontpanel/qvantelloginpage.h"
+#include "frontpanel/qvantelwindow.h"
+#include "link/ccom.h"
+#include "link/comclient.h"
+#include "link/sharedobjects.h"
+#include "model/comdevice.h"
+#include "shell/applicationdirectory.h"
+#include "shell/closerequestwatch.h"
+#include "shell/configuration.h"
+#include "shell/quorix.h"
+#include "tests/support/demounit.h"
+#include "tests/support/fakequorix.h"
+#include "widgets/qvantelbutton.h"
+#include "widgets/qvantelvirtual.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QtTest/qtestspontaneevent.h>
+#include <QtTest>
+
+#include <memory>
+
+// The real main window against the demo unit on loopback, with a configuration directory of its
+// own, driven as the operator drives it: through the window-system window of the main window. A
+// test class derives from it beside QObject and starts and ends a session in init() and
+// cleanup().
+class DemoSessionFixture
+{
+protected:
+    // The demo unit listening, an empty configuration; a read is given up on after 5 ticks.
+    [[nodiscard]] bool startSession()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        if (!m_dir->isValid())
+            return false;
+        setApplicationDirectory(m_dir->path());
+        if (!Configuration(m_dir->filePath(QStringLiteral("Tallydesk.xml"))).writeConfiguration())
+            return false;
+        m_fake = std::make_unique<FakeQuorix>();
+        if (!m_fake->listen())
+            return false;
+        installDemoUnit(*m_fake);
+        comClient()->setTickInterval(100);
+        return true;
+    }
+
+    void endSession()
+    {
+        m_window.reset();
+        destroySharedObjects();
+        m_fake.reset();
+        setApplicationDirectory(QString());
+    }
+
+    // Opens the main window, connects it to the demo unit through the Connect dialog and logs
+    // in as Administrator; no set-up pass or keep-alive comes of their timers afterwards.
+    [[nodiscard]] bool openAndLogIn()
+    {
+        m_window = std::make_unique<Quorix>();
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            return false;
+        DialogScript script;
+        script.thenConnectTo(m_fake->port());
+        m_window->findChild<QAction *>(QStringLiteral("connectAction"))->trigger();
+        if (!QTest::qWaitFor([] { return comClient()->state() == RpcConnection::Connected; },
+                             10000))
+            return false;
+        QVantelWindow *panel = m_window->frontPanel();
+        QVantelLoginPage *login = panel->loginPage();
+        login->switchClicked(2);
+        login->loginButton()->click();
+        if (!QTest::qWaitFor([login] { return login->keyboard() != nullptr; }, 10000))
+            return false;
+        login->keyboard()->lineEdit()->setText(QStringLiteral("admin"));
+        login->keyboard()->key(31)->click();
+        if (!QTest::qWaitFor([panel] { return panel->currentPage() == QVantel::MainPage; }, 20000))
+            return false;
+        panel->setTiming({10, 600000, 600000});
+        return QTest::qWaitFor([] { return comDevice()->loaded() && comClient()->isReady(); },
+                               20000);
+    }
+
+    // Clicks an entry of the menu bar (an action's object name) as the operator does.
+    void clickMenu(const QString &actionName) const
+    {
+        QMenuBar *bar = m_window->menuBar();
+        auto *action = m_window->findChild<QAction *>(actionName);
+        QVERIFY(action);
+        const QPoint at = bar->mapTo(m_window.get(), bar->actionGeometry(action).center());
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
+    }
+
+    // Taps control as the operator does.
+    void tap(QWidget *control) const
+    {
+        QTest::mouseClick(m_window->windowHandle(),
+                          Qt::LeftButton,
+                          {},
+                          control->mapTo(m_window.get(), control->rect().center()));
+    }
+
+    // Closes the window as the window manager's close button does.
+    void closeByTitleBar() const
+    {
+        // The watch hears of it first; with nothing blocking the window Qt hands it on.
+        m_window->closeRequestWatch()->noteCloseRequest();
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QCoreApplication::instance()->notify(m_window->windowHandle(), &close);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeQuorix> m_fake;
+    std::unique_ptr<Quorix> m_window;
+};
