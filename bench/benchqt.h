@@ -1,14 +1,19 @@
 #pragma once
 
-// What the benchmark programs that run a Qt event loop share: their main(), a way to wait in
-// the loop, and a reading of the process's memory.
+// What the benchmark programs that run a Qt event loop share: their main(), ways to wait in the
+// loop and to time its longest pause, and a reading of the process's memory.
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QObject>
 #include <QTimer>
+
+#include <algorithm>
+#include <functional>
 
 namespace BenchQt {
 
@@ -27,6 +32,40 @@ bool spinUntil(Done done, int timeoutMs = 3000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// Runs the event loop until it has nothing left to do (deferred deletes and paints included).
+inline void settle()
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    for (int i = 0; i < 1000; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!dispatcher->processEvents(QEventLoop::AllEvents))
+            break;
+    }
+}
+
+// The longest stretch without a pass of the event loop, nested loops included, while action
+// runs and the event loop settles afterwards.
+inline double longestPauseMs(const std::function<void()> &action)
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    const auto pass = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    };
+    QObject context;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &context, pass);
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &context, pass);
+    clock.start();
+    action();
+    settle();
+    pass();
+    return double(longest) / 1e6;
 }
 
 // A field of /proc/self/status in KiB ("VmRSS", "VmHWM"); -1 when it cannot be read.

@@ -58,40 +58,6 @@ constexpr int kRepeats = 5;
 // The demo unit gives the added items ids from 20 on.
 constexpr int kFirstAddedId = 20;
 
-// Runs the event loop until it has nothing left to do (deferred deletes and paints included).
-void settle()
-{
-    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    for (int i = 0; i < 1000; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!dispatcher->processEvents(QEventLoop::AllEvents))
-            break;
-    }
-}
-
-// The longest stretch without a pass of the event loop, nested loops included, while action
-// runs and the window settles afterwards.
-double longestPauseMs(const std::function<void()> &action)
-{
-    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    const auto pass = [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    };
-    QObject context;
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &context, pass);
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &context, pass);
-    clock.start();
-    action();
-    settle();
-    pass();
-    return double(longest) / 1e6;
-}
-
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -126,7 +92,7 @@ struct Rig
         page = std::make_unique<QVantelSettingsPage>();
         page->resize(800, 480);
         page->show();
-        settle();
+        BenchQt::settle();
         return true;
     }
 
@@ -178,9 +144,9 @@ bool measureList(int listId, int items, ListFigures &figures)
     std::vector<double> back;
     for (int round = 0; round < kRepeats; ++round) {
         rig.openSection(kPageBook);
-        settle();
+        BenchQt::settle();
         const int before = rig.fake.requestCount();
-        list.push_back(longestPauseMs([&] { rig.tap(listId); }));
+        list.push_back(BenchQt::longestPauseMs([&] { rig.tap(listId); }));
         const QList<FakeRequest> sent = rig.fake.requests().mid(before);
         figures.requests = int(sent.size());
         figures.openRequests = int(std::count_if(sent.cbegin(), sent.cend(), [](const auto &r) {
@@ -192,14 +158,14 @@ bool measureList(int listId, int items, ListFigures &figures)
         // Items spread over the list, so that the rows tapped are not all at its top.
         for (int k = 0; k < 3; ++k) {
             const int rowId = kFirstStoredRow + kFirstAddedId + ((round * 3 + k) * 7919) % items;
-            open.push_back(longestPauseMs([&] { rig.tap(rowId, listId); }));
+            open.push_back(BenchQt::longestPauseMs([&] { rig.tap(rowId, listId); }));
             if (rig.page->currentPage() == shown)
                 return false;
-            back.push_back(longestPauseMs([&] { rig.page->backClicked(); }));
+            back.push_back(BenchQt::longestPauseMs([&] { rig.page->backClicked(); }));
             if (rig.page->currentPage() != shown)
                 return false;
         }
-        leave.push_back(longestPauseMs([&] { rig.openSection(kPageNetwork); }));
+        leave.push_back(BenchQt::longestPauseMs([&] { rig.openSection(kPageNetwork); }));
     }
     figures.listMs = median(list);
     figures.leaveMs = median(leave);
@@ -264,7 +230,7 @@ struct PopupRig
         menu->pushPage(page);
         menu->resize(800, 480);
         menu->show();
-        settle();
+        BenchQt::settle();
     }
 
     // Opens the popup, scrolls it from its top to its end a view at a time, and cancels it.
@@ -272,7 +238,7 @@ struct PopupRig
     {
         double longest = 0.0;
         QVantelMenuSelect *select = nullptr;
-        longest = std::max(longest, longestPauseMs([&] {
+        longest = std::max(longest, BenchQt::longestPauseMs([&] {
                                page->childClicked(row->titleLabel());
                                select = page->findChild<QVantelMenuSelect *>();
                            }));
@@ -280,14 +246,16 @@ struct PopupRig
             return -1.0;
         QScrollBar *bar = select->list()->verticalScrollBar();
         const int step = select->list()->viewport()->height();
-        longest = std::max(longest, longestPauseMs([&] { bar->setValue(0); }));
+        longest = std::max(longest, BenchQt::longestPauseMs([&] { bar->setValue(0); }));
         for (int value = step; value < bar->maximum() && value < 40 * step; value += step)
-            longest = std::max(longest, longestPauseMs([&] { bar->setValue(value); }));
-        longest = std::max(longest, longestPauseMs([&] { bar->setValue(bar->maximum()); }));
+            longest = std::max(longest, BenchQt::longestPauseMs([&] { bar->setValue(value); }));
+        longest
+            = std::max(longest, BenchQt::longestPauseMs([&] { bar->setValue(bar->maximum()); }));
         for (int i = 0; i < 40; ++i)
-            longest
-                = std::max(longest, longestPauseMs([&] { bar->setValue(bar->value() - step); }));
-        longest = std::max(longest, longestPauseMs([&] { select->cancelButton()->click(); }));
+            longest = std::max(
+                longest, BenchQt::longestPauseMs([&] { bar->setValue(bar->value() - step); }));
+        longest
+            = std::max(longest, BenchQt::longestPauseMs([&] { select->cancelButton()->click(); }));
         return longest;
     }
 };
@@ -375,13 +343,13 @@ int walkLists(int items)
         for (const int listId :
              {kPagePresets, kPageSipProfiles, kPageSnapshots, kPageCallProfiles}) {
             rig.openSection(kPageBook);
-            settle();
+            BenchQt::settle();
             rig.tap(listId);
-            settle();
+            BenchQt::settle();
             if (!rig.page->currentPage() || rig.page->currentPage()->id() != listId)
                 return 1;
             rig.openSection(kPageNetwork);
-            settle();
+            BenchQt::settle();
         }
     }
     {

@@ -65,40 +65,6 @@ const char *const kTextKeys[] = {
     "hw_addr",        "stun_nat_type", "rav_stream_in",     "rav_stream_in1",
 };
 
-// Runs the event loop until it has nothing left to do (deferred deletes and paints included).
-void settle()
-{
-    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    for (int i = 0; i < 1000; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!dispatcher->processEvents(QEventLoop::AllEvents))
-            break;
-    }
-}
-
-// The longest stretch without a pass of the event loop, nested loops included, while action
-// runs and the window settles afterwards.
-double longestPauseMs(const std::function<void()> &action)
-{
-    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    const auto pass = [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    };
-    QObject context;
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &context, pass);
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &context, pass);
-    clock.start();
-    action();
-    settle();
-    pass();
-    return double(longest) / 1e6;
-}
-
 struct Figures
 {
     double loginMs = 0.0;
@@ -146,7 +112,7 @@ public:
                                    10000)) {
             return false;
         }
-        settle();
+        BenchQt::settle();
         QVantelLoginPage *login = m_window->loginPage();
         login->switchClicked(int(AccessLevel::Administrator));
         login->loginButton()->click();
@@ -154,7 +120,7 @@ public:
         if (!keyboard)
             return false;
         keyboard->lineEdit()->setText(QStringLiteral("admin"));
-        figures.loginMs = longestPauseMs([&] {
+        figures.loginMs = BenchQt::longestPauseMs([&] {
             keyboard->key(31)->click();
             BenchQt::spinUntil([] { return comDevice()->loaded(); }, 60000);
         });
@@ -190,7 +156,7 @@ public:
 private:
     void measure(Figures &figures, const QString &name, const std::function<void()> &action)
     {
-        const double ms = longestPauseMs(action);
+        const double ms = BenchQt::longestPauseMs(action);
         figures.allPagesMs += ms;
         ++figures.pages;
         if (ms > figures.worstPageMs) {
