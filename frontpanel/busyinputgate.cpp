@@ -285,6 +285,11 @@ BusyInputGate::BusyInputGate(ksm::CCom *client, QWidget *panel)
         client->setInputGate(this);
         connect(client, &ksm::CCom::busyStateChanged, this, &BusyInputGate::busyStateChanged);
         connect(client, &ksm::CCom::callStarting, this, &BusyInputGate::handOnBetweenCalls);
+        // A Close kept while a task lived goes on once it has ended.
+        connect(client, &ksm::CCom::taskEnded, this, [this] {
+            if (!m_heldBack.empty())
+                scheduleReplay();
+        });
     }
 }
 
@@ -324,6 +329,13 @@ bool BusyInputGate::eventFilter(QObject *watched, QEvent *event)
     // A question whose answer ends the wait (Yes to Exit closes the link) takes it at once.
     if (waiting && isUserInput(type) && answersDuringWait(watched))
         return false;
+    // The request to end the program that comes while a task lives (a pass of the event loop in
+    // the middle of a page's build, a dialog it opened) waits as in a wait: its question is asked
+    // once no task lives under it.
+    if (!waiting && isWindowRequest(watched, type) && m_client && m_client->hasTask()) {
+        holdBack(watched, event);
+        return true;
+    }
     // What an event handed on sets off (the window passes it on to a widget) is part of it.
     if (m_replayDepth > 0 && !waiting)
         return false;
@@ -431,6 +443,12 @@ bool BusyInputGate::isMainWindow(const QObject *receiver) const
 {
     const QWidget *main = m_panel ? m_panel->window() : nullptr;
     return main && receiver && receiver == main->windowHandle();
+}
+
+bool BusyInputGate::isWindowRequest(const QObject *receiver, QEvent::Type type) const
+{
+    return (type == QEvent::Close && isMainWindow(receiver))
+           || (type == QEvent::Quit && receiver == QCoreApplication::instance());
 }
 
 BusyInputGate::Verdict BusyInputGate::dropOnPanel(QObject *receiver, const QEvent *event)
@@ -649,12 +667,19 @@ BusyInputGate::Fate BusyInputGate::fateOf(HeldBack &held)
         break;
     }
     case QEvent::Quit:
-        return Fate::HandOn;
+        return m_client && m_client->hasTask() ? Fate::Wait : Fate::HandOn;
     default:
         break;
     }
 
     const bool close = event->type() == QEvent::Close;
+    // The question whether to exit is never asked inside a task that would go on under it (a
+    // page's build, whose next read would go out while the question stands, and whose stack an
+    // answer would return into): the Close waits until no task lives. A task that only reads is
+    // ended at its next call (endTasksForHeldRequest()); an Apply runs to its end, so that the
+    // operator learns whether it was taken.
+    if (close && m_client && m_client->hasTask())
+        return Fate::Wait;
     // A Close that came while the question whether to exit stood (the window, in its close,
     // lets the window system's next Close through) is that question's: once it has been
     // answered, the Close asks nothing again.
@@ -785,8 +810,12 @@ BusyInputGate::PageState BusyInputGate::pageStateOf(const QObject *stack)
 bool BusyInputGate::goesOnBetweenCalls(const HeldBack &held) const
 {
     const QEvent::Type type = held.event->type();
+    // The request to end the program goes on between the calls of a run that is no task (the
+    // set-up pass reading the unit), so that its question does not wait for the run's end; a
+    // task's it ends (endTasksForHeldRequest()), and goes on from the event loop once the task
+    // has returned.
     if (type == QEvent::Close || type == QEvent::Quit)
-        return true;
+        return !(m_client && m_client->hasTask());
     if (held.onPanel)
         return false;
     if (held.event->isPointerEvent())
@@ -899,6 +928,7 @@ void BusyInputGate::handOnBetweenCalls()
     if (m_client && m_client->state() != RpcConnection::Connected)
         return;
     dropSupersededInput();
+    endTasksForHeldRequest();
     // A tap outside the panel that leaves the page (the window's headphone and phone buttons)
     // is handed on here, before the call: the build it leaves ends first, so that the call is
     // not sent.
@@ -935,6 +965,26 @@ void BusyInputGate::handOnBetweenCalls()
         }
     }
     endTasksLeftByHeldTap();
+}
+
+void BusyInputGate::endTasksForHeldRequest()
+{
+    if (!m_client || !m_client->hasTask() || m_client->hasWritingTask())
+        return;
+    const bool requestHeld
+        = std::any_of(m_heldBack.cbegin(), m_heldBack.cend(), [](const HeldBack &held) {
+              const QEvent::Type type = held.event->type();
+              return held.receiver && (type == QEvent::Close || type == QEvent::Quit);
+          });
+    if (!requestHeld)
+        return;
+    // The operator asked to end the program while a page was read for: that page is no longer
+    // wanted, so its reads end before this one is sent, and the question is asked as soon as the
+    // build has returned. Nothing of the build goes out while the question stands, and an answer
+    // of Cancel finds the program idle, as before the build began.
+    logDebug(QStringLiteral("BusyInputGate: the program's close, asked for while waiting for the "
+                            "device, ends the reads of the task it interrupted"));
+    m_client->endTasks();
 }
 
 void BusyInputGate::endTasksLeftByHeldTap()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
@@ -11,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-class QEvent;
 class QTimer;
 class QWidget;
 namespace ksm {
@@ -37,7 +37,14 @@ class CallScope;
 // call, the window-level requests (Close, quit) and the pointer input and keys aimed outside the
 // panel (the menu bar and its shortcuts, dialogs, the message keyboard), so that none of them
 // waits for the end of a long run of calls. Input on the panel waits for a pass of the event loop:
-// its handlers are not run in the middle of another task's calls.
+// its handlers are not run in the middle of another task's calls. The window-level requests are
+// never carried out while a task lives (ksm::CCom::hasTask()), in a wait, between its calls or in
+// a pass of the event loop inside it: the question whether to exit would stand in the middle of
+// the task, which would send its next read under it and return into an answered close. They are
+// held instead, and at the start of the next call of a task that only reads (a page's build) they
+// end it (ksm::CCom::endTasks()), so that the question is asked within one answer's time, from
+// the event loop, with nothing under it. A task that wrote (an Apply) runs to its end and says
+// how it went first.
 //
 // A tap held back on a control that leaves the page shown (a page button, the menu's column of
 // sections, its Back, and outside the panel the window's headphone and phone buttons, which show
@@ -171,6 +178,8 @@ private:
     [[nodiscard]] static bool answersDuringWait(QObject *receiver);
     // Whether receiver is the window-system window of the panel's top-level widget.
     [[nodiscard]] bool isMainWindow(const QObject *receiver) const;
+    // The Close of the main window or the request to quit the program.
+    [[nodiscard]] bool isWindowRequest(const QObject *receiver, QEvent::Type type) const;
     void holdBack(QObject *receiver, const QEvent *event);
     // Whether fresh input for receiver must queue behind input held back for the same window.
     [[nodiscard]] bool queuesBehindHeld(QObject *receiver) const;
@@ -211,6 +220,10 @@ private:
     // At the start of a synchronous call: hands on the window-level requests and the pointer
     // input aimed outside the panel.
     void handOnBetweenCalls();
+    // At the start of a synchronous call of a task that only reads: ends it while the Close of
+    // the main window or the request to quit is held, so that the question is asked once the
+    // task has returned, not inside it.
+    void endTasksForHeldRequest();
     // At the start of a synchronous call of a task: ends the task when it builds a page that
     // input handed on opened and a tap that leaves that page waits behind the input.
     void endTasksLeftByHeldTap();

@@ -238,6 +238,11 @@ int CCom::sendSyncMsg(const CMsg &request, CMsg &reply, int /*unused*/, int time
         logDebug(QStringLiteral("CCom::sendSyncMsg refused, result=%1").arg(call.result()));
         return call.result();
     }
+    if (!isRead(request)) {
+        // The write belongs to the task that runs the code making it, not to one it interrupts.
+        for (CallScope *scope = m_scope; scope && !scope->isNeutral(); scope = scope->m_outer)
+            scope->m_wrote = true;
+    }
 
     // Busy before anyone hears of it, so a slot of busyStateChanged cannot start a second call.
     m_ready = false;
@@ -301,6 +306,15 @@ void CCom::endTasks()
         if (!scope->isNeutral())
             scope->m_ended = true;
     }
+}
+
+bool CCom::hasWritingTask() const
+{
+    for (const CallScope *scope = m_scope; scope; scope = scope->outer()) {
+        if (scope->m_wrote)
+            return true;
+    }
+    return false;
 }
 
 bool CCom::isWaitLoopInnermost() const

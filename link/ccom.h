@@ -56,6 +56,8 @@ private:
     CallScope *m_outer = nullptr;
     std::function<bool()> m_wanted;
     bool m_ended = false;
+    // A write or command was sent for the task (CCom::hasWritingTask()).
+    bool m_wrote = false;
 };
 
 // Says, while it lives, that the program handles the unit's Signal message that arrived as
@@ -225,6 +227,9 @@ public:
     // Ends every task that lives now (the operator left what they were doing, or ended the
     // session): their further reads are not sent. A task begun afterwards runs as usual.
     void endTasks();
+    // A task that lives now has sent a write or a command (an Apply): what it reads from here on
+    // (the read-back of what it wrote) tells the operator whether the write was taken.
+    [[nodiscard]] bool hasWritingTask() const;
 
     // The connection's tick in milliseconds (1000 by default): time-outs are checked and
     // reconnects counted on it. Tests shorten it.

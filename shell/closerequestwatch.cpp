@@ -125,7 +125,9 @@ void CloseRequestWatch::tryClose()
 {
     if (!m_pending || !m_window)
         return;
-    if (isBlocked() || !comClient()->isReady()) {
+    // The question whether to exit is asked with no task under it: a page being built goes on
+    // only once it has been answered.
+    if (isBlocked() || !comClient()->isReady() || comClient()->hasTask()) {
         m_retry->start();
         return;
     }

@@ -11,8 +11,9 @@ class QWidget;
 // WM_DELETE_WINDOW on X11) that comes while a modal popup of the front panel (a notice, keyboard
 // or question) blocks the main window. Qt drops such a request without a word, so the operator
 // who asked to end the program would see nothing happen. The watch notes it and closes the main
-// window, which asks whether to exit, once nothing blocks the window any more and the protocol
-// client is not waiting for the unit (a question asked inside the wait would hold it up). A Close
+// window, which asks whether to exit, once nothing blocks the window any more, the protocol
+// client is not waiting for the unit (a question asked inside the wait would hold it up) and no
+// task of the program's (a page being built) lives under it. A Close
 // that reaches the main window meanwhile (the operator asked again) stands for the one kept. A
 // request made while a dialog of the main window's own is open (the question whether to exit
 // among them) is dropped as Qt drops it: the dialog is the answer to it.

@@ -3,6 +3,7 @@
 #include "link/ccom.h"
 #include "link/cmsg.h"
 #include "link/comclient.h"
+#include "link/rpcasynccall.h"
 #include "link/sharedobjects.h"
 #include "tests/support/fakequorix.h"
 #include "widgets/qvantelbutton.h"
@@ -27,7 +28,8 @@
 // User input made while a synchronous device call waits: held back by the gate and handed on
 // once the wait is over, in order and once, unless the wait replaced or removed what it was aimed
 // at; then it is dropped and marked on the panel. A tap begun before the wait still ends as a
-// tap, a Close and the input outside the panel go on between two calls, keys typed while a
+// tap, a Close and the input outside the panel go on between two calls (a Close made during a
+// task waits until the task has returned, and ends it when it only reads), keys typed while a
 // keyboard opens go into it, and a dialog opened during the wait still takes its own input.
 class TestBusyInputGate : public QObject
 {
@@ -49,6 +51,8 @@ private slots:
     void inputElsewhereWaitsForTheEndOfTheWait();
     void closeDuringAWaitAsksAfterIt();
     void closeAndInputElsewhereGoOnBetweenCalls();
+    void closeDuringATaskAsksOnceItHasReturned_data();
+    void closeDuringATaskAsksOnceItHasReturned();
     void dialogClosedByTheProgramCloses();
     void dialogInsideAWaitTakesInput();
 
@@ -480,6 +484,61 @@ void TestBusyInputGate::closeAndInputElsewhereGoOnBetweenCalls()
     QCOMPARE(typedAtRead, QStringList{QStringLiteral("5 at 1")});
     QCOMPARE(panelClicked.count(), 0);
     QTRY_COMPARE(panelClicked.count(), 2);
+}
+
+void TestBusyInputGate::closeDuringATaskAsksOnceItHasReturned_data()
+{
+    QTest::addColumn<bool>("wrote");
+    // A page's build: it only reads.
+    QTest::newRow("reads only") << false;
+    // An Apply: it wrote, and reads back what it wrote.
+    QTest::newRow("after a write") << true;
+}
+
+// The Close made while a task waits for the unit is never asked inside the task: a task that
+// only reads sends none of its further reads and returns, then the question comes; a task that
+// wrote reads back what it wrote and returns first, so that the operator learns how it went.
+void TestBusyInputGate::closeDuringATaskAsksOnceItHasReturned()
+{
+    QFETCH(bool, wrote);
+    struct TaskAsker : QObject
+    {
+        QList<bool> taskWhenAsked;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() != QEvent::Close)
+                return false;
+            taskWhenAsked << comClient()->hasTask();
+            event->ignore();
+            return true;
+        }
+    } mainWindow;
+    m_widget->installEventFilter(&mainWindow);
+    QList<int> results;
+    {
+        const ksm::CallScope task(comClient(), [] { return true; });
+        if (wrote) {
+            ksm::CMsg write(ksm::CMsg::Param);
+            write.setParam("target", "general");
+            write.setParam("device", "vantel");
+            ksm::CMsg reply;
+            results << comClient()->sendSyncMsg(write, reply, 0, 30000);
+        }
+        results << readWhileWaiting([this] {
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            QCoreApplication::instance()->notify(m_widget->windowHandle(), &close);
+        });
+        for (int read = 0; read < 2; ++read)
+            results << readWhileWaiting([] {});
+        QCOMPARE(mainWindow.taskWhenAsked, QList<bool>{});
+    }
+    QTRY_COMPARE(mainWindow.taskWhenAsked, QList<bool>{false});
+    const int cancelled = RpcAsyncCall::Cancelled;
+    const QList<int> expected
+        = wrote ? QList<int>{0, 0, 0, 0} : QList<int>{0, cancelled, cancelled};
+    QCOMPARE(results, expected);
+    QCOMPARE(m_fake->requestCount(), wrote ? 4 : 1);
 }
 
 void TestBusyInputGate::dialogClosedByTheProgramCloses()

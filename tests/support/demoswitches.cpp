@@ -57,6 +57,12 @@
 //   reports, in turn the default network, LAN2's "config info", the battery level, an audio
 //   change set of input 1's gain and a time stamp, each with what it holds, as a unit that
 //   reports more than any program can follow.
+// - FAKE_QUORIX_EVENT_MIX: milliseconds, 100 to 60000: about every that many milliseconds (a
+//   fifth more or less, in turn) the unit sends the next of its everyday reports, as a unit in
+//   use sends them: LAN2's "config info" with a new local address and default gateway, LAN2's
+//   "config info" naming nothing new, LAN1's "config info" with its cable plugged, the battery
+//   level, the default network, the mobile network's "network_info" with a new signal quality
+//   and an audio change set of input 1's gain.
 // The refusals, the slow read and the hang come before every other answer of the demo.
 
 #include "demoarea.h"
@@ -349,6 +355,65 @@ void sendReportFlood(DemoUnit &demo, int perSecond)
     timer->start();
 }
 
+// Every periodMs, give or take a fifth, the next of the unit's everyday reports.
+void sendEventMix(DemoUnit &demo, int periodMs)
+{
+    auto *timer = new QTimer(&demo);
+    timer->setSingleShot(true);
+    auto sent = std::make_shared<int>(0);
+    const auto nextInterval = [periodMs, sent] {
+        // -20%, 0, +20% in turn: reports of a unit in use do not come on the beat.
+        return periodMs + (*sent % 3 - 1) * periodMs / 5;
+    };
+    timer->setInterval(nextInterval());
+    QObject::connect(timer, &QTimer::timeout, &demo, [&demo, timer, sent, nextInterval] {
+        FakeQuorix &fake = demo.fake();
+        const QString network = QStringLiteral("network");
+        const QString config = QStringLiteral("config info");
+        const int step = (*sent)++;
+        switch (step % 7) {
+        case 0: {
+            const QString host = QString::number(10 + step % 200);
+            sendConfigEvent(fake,
+                            {{QStringLiteral("local_addr"), QStringLiteral("10.0.1.") + host},
+                             {QStringLiteral("gateway"), QStringLiteral("10.0.1.1")}},
+                            {});
+            break;
+        }
+        case 1:
+            (void)fake.pushEvent(config, {{network, kEventEthernet}});
+            break;
+        case 2:
+            (void)fake.pushEvent(config,
+                                 {{network, QStringLiteral("eth.0")},
+                                  {QStringLiteral("cable"), QStringLiteral("plugged")}});
+            break;
+        case 3:
+            (void)fake.pushInfo(QStringLiteral("battery_level"),
+                                {{QStringLiteral("level"), QString::number(60 + step % 40)}});
+            break;
+        case 4:
+            sendDefaultNetwork(fake);
+            break;
+        case 5:
+            (void)fake.pushInfo(QStringLiteral("network_info"),
+                                {{QStringLiteral("info_source"), QStringLiteral("mobile.0")},
+                                 {QStringLiteral("signal_quality"), QString::number(step % 32)}});
+            break;
+        default:
+            (void)fake.pushInfo(
+                QStringLiteral("audio_changeset"),
+                {{QStringLiteral("info_source"), QStringLiteral("aic")},
+                 {QStringLiteral("input1_gain"),
+                  fake.value(QStringLiteral("input1_gain"), QStringLiteral("audio"))}});
+            break;
+        }
+        timer->setInterval(nextInterval());
+        timer->start();
+    });
+    timer->start();
+}
+
 } // namespace
 
 FakeReplyFilter overrideValues(const QHash<QString, QString> &values)
@@ -463,6 +528,10 @@ void installDemoSwitches(DemoUnit &demo)
     const int flood = qEnvironmentVariableIntValue("FAKE_QUORIX_EVENT_FLOOD");
     if (flood >= 1 && flood <= kMostReportsPerSecond)
         sendReportFlood(demo, flood);
+
+    const int mixPeriod = qEnvironmentVariableIntValue("FAKE_QUORIX_EVENT_MIX");
+    if (mixPeriod >= kFewestEventMs && mixPeriod <= kMostDelayMs)
+        sendEventMix(demo, mixPeriod);
 
     constexpr int kMostDenseSettings = 1000000;
     const int dense = qEnvironmentVariableIntValue("FAKE_QUORIX_DENSE_INFO");

@@ -1,0 +1,202 @@
+// The title bar's close button pressed while a section of the settings menu is being built
+// against a slow unit that keeps reporting its news: the question whether to exit is asked once
+// the read in flight has been answered, with nothing of the build under it; the build sends
+// nothing more, and only the question's Yes ends the program. The real main window with its real
+// question box, against the demo unit, the close requested of the window-system window.
+
+#include "demosessionfixture.h"
+
+#include "frontpanel/qvantelwindow.h"
+#include "link/ccom.h"
+#include "link/comclient.h"
+#include "settings/qvantelsettingspage.h"
+#include "settings/settingsids.h"
+#include "shell/quorix.h"
+#include "tests/support/fakequorix.h"
+#include "widgets/qvantelbutton.h"
+#include "widgets/qvantelmenuentries.h"
+#include "widgets/qvantelmenuentry.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString kExitQuestion = QStringLiteral("Are you sure to exit?");
+// Reads are answered this late; the close comes this far into the section's first read.
+constexpr int kReadDelayMs = 3000;
+constexpr int kCloseAfterMs = 2500;
+
+QMessageBox *exitQuestion()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    return box && box->isVisible() && box->text() == kExitQuestion ? box : nullptr;
+}
+
+} // namespace
+
+class TestExitDuringBuild : public QObject, private DemoSessionFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void onlyYesEndsTheProgram_data();
+    void onlyYesEndsTheProgram();
+
+private:
+    void tapEntry(int id);
+    [[nodiscard]] QVantelSettingsPage *menu() const;
+};
+
+void TestExitDuringBuild::init()
+{
+    // The unit's everyday reports (LAN changes, cable, battery, default network, the mobile
+    // signal, audio changes), one about every 0.6 s.
+    qputenv("FAKE_QUORIX_EVENT_MIX", "600");
+    QVERIFY(startSession());
+    qunsetenv("FAKE_QUORIX_EVENT_MIX");
+}
+
+void TestExitDuringBuild::cleanup()
+{
+    qunsetenv("FAKE_QUORIX_EVENT_MIX");
+    endSession();
+}
+
+QVantelSettingsPage *TestExitDuringBuild::menu() const
+{
+    return qobject_cast<QVantelSettingsPage *>(m_window->frontPanel()->settingsPage());
+}
+
+void TestExitDuringBuild::tapEntry(int id)
+{
+    QVantelMenuEntry *entry = menu()->entries()->findEntry(id);
+    QVERIFY(entry && entry->isVisible());
+    tap(entry->titleLabel());
+}
+
+void TestExitDuringBuild::onlyYesEndsTheProgram_data()
+{
+    QTest::addColumn<QString>("answer");
+    // The question left standing well past a read's time-out, then cancelled.
+    QTest::newRow("nothing, then Cancel") << "nothing";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("Cancel") << "Cancel";
+    // The close button pressed again while the question stands.
+    QTest::newRow("Close again, then Cancel") << "Close again";
+    QTest::newRow("Yes") << "Yes";
+}
+
+// Settings opened (the first section is built), Status opened and built, Network opened again
+// against a unit that answers 3 s late: 2.5 s into its first read the close button is pressed.
+// What the operator does with the question is done from timers, since a build may hold the
+// test's own stack meanwhile.
+void TestExitDuringBuild::onlyYesEndsTheProgram()
+{
+    QFETCH(QString, answer);
+    QVERIFY(openAndLogIn());
+    // The window's set-up pass runs on its own timer, as in use; the keep-alive is kept out of
+    // the way, since its probe is the same read as the section's first.
+    m_window->frontPanel()->setTiming({100, 5000, 600000});
+    auto *settings = m_window->findChild<QVantelButton *>(QStringLiteral("settingsButton"));
+    QVERIFY(settings);
+    tap(settings);
+    QTRY_COMPARE(m_window->frontPanel()->currentPage(), int(QVantel::SettingsPage));
+    QVERIFY(menu());
+    QTRY_VERIFY_WITH_TIMEOUT(comClient()->isReady() && menu()->currentPage(), 20000);
+    tapEntry(kPageStatus);
+    QTRY_VERIFY_WITH_TIMEOUT(comClient()->isReady(), 20000);
+
+    m_fake->setReadDelay(kReadDelayMs);
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    int sentAtClose = -1;
+    int sentAtQuestion = -1;
+    bool taskUnderQuestion = false;
+    bool questionGoneUnanswered = false;
+    bool answered = false;
+    QPointer<QMessageBox> asked;
+    QElapsedTimer standing;
+    bool closeArmed = false;
+    const auto firstRead = connect(m_fake.get(), &FakeQuorix::requestReceived, this, [&] {
+        if (closeArmed)
+            return;
+        closeArmed = true;
+        QTimer::singleShot(kCloseAfterMs, this, [&] {
+            sentAtClose = m_fake->requestCount();
+            closeByTitleBar();
+        });
+    });
+    QTimer operatorAtQuestion;
+    operatorAtQuestion.setInterval(50);
+    connect(&operatorAtQuestion, &QTimer::timeout, this, [&] {
+        QMessageBox *box = exitQuestion();
+        if (!asked) {
+            if (!box)
+                return;
+            asked = box;
+            standing.start();
+            sentAtQuestion = m_fake->requestCount();
+            taskUnderQuestion = comClient()->hasTask();
+        }
+        if (answered)
+            return;
+        if (!box) {
+            questionGoneUnanswered = true;
+            answered = true;
+            return;
+        }
+        if (standing.elapsed() < 300)
+            return;
+        if (answer == QLatin1String("Escape")) {
+            answered = true;
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else if (answer == QLatin1String("Cancel")) {
+            answered = true;
+            box->button(QMessageBox::Cancel)->click();
+        } else if (answer == QLatin1String("Yes")) {
+            answered = true;
+            box->button(QMessageBox::Yes)->click();
+        } else if (standing.elapsed() > 9000) {
+            // Past a read's time-out, with the unit's reports and the set-up pass meanwhile.
+            answered = true;
+            box->button(QMessageBox::Cancel)->click();
+        } else if (answer == QLatin1String("Close again") && standing.elapsed() < 400) {
+            closeByTitleBar();
+        }
+    });
+    operatorAtQuestion.start();
+    tapEntry(kPageNetwork);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
+    disconnect(firstRead);
+    operatorAtQuestion.stop();
+
+    QVERIFY(!questionGoneUnanswered);
+    // The question came with the answer to the read in flight, not after the rest of the build,
+    // and with no task of the build's under it.
+    QCOMPARE(sentAtQuestion, sentAtClose);
+    QVERIFY(!taskUnderQuestion);
+    if (answer == QLatin1String("Yes")) {
+        QTRY_VERIFY(!m_window->isVisible());
+        QTRY_COMPARE(comClient()->state(), RpcConnection::Unconnected);
+        return;
+    }
+    // Cancelled: the program goes on, and the build the close interrupted sends nothing more.
+    QTest::qWait(2 * kReadDelayMs);
+    QVERIFY(!exitQuestion());
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(lastClosed.count(), 0);
+    QCOMPARE(comClient()->state(), RpcConnection::Connected);
+    QCOMPARE(m_fake->requestCount(), sentAtQuestion);
+}
+
+QTEST_MAIN(TestExitDuringBuild)
+#include "tst_exitduringbuild.moc"
