@@ -279,9 +279,12 @@ void QVantelConnectionPage::dialClicked(QVantelConnPanel *panel)
                    origin.y() + height() - keyboard->height());
     keyboard->setItem(panel);
     keyboard->titleLabel()->setText(tr("Dial Number"));
-    keyboard->lineEdit()->setText(panel->remoteAddress(comDevice()->linkTransport(panel->link())));
+    keyboard->setStartText(panel->remoteAddress(comDevice()->linkTransport(panel->link())));
     connect(keyboard, &QVantelPopup::popupClosed, this, [this, keyboard] { dialClosed(keyboard); });
     keyboard->show();
+    // An address longer than the keyboard holds opened nothing: the keyboard said so and closed.
+    if (keyboard->isRefused())
+        m_popup = nullptr;
 }
 
 void QVantelConnectionPage::dialClosed(QVantelVirtual *keyboard)

@@ -239,7 +239,7 @@ void QVantelLoginPage::askPassword(int level)
     keyboard->move(origin.x() + (width() - keyboard->width()) / 2,
                    origin.y() + (height() - keyboard->height()) / 2);
     keyboard->titleLabel()->setText(tr("Enter Password"));
-    keyboard->lineEdit()->setText(QString());
+    keyboard->setStartText(QString());
     keyboard->setProperty(kLevelProperty, level);
     keyboard->lineEdit()->setEchoMode(QLineEdit::Password);
     connect(keyboard, &QVantelPopup::popupClosed, this, &QVantelLoginPage::keyboardClosed);

@@ -106,6 +106,6 @@ QVantelVirtual *AudioPageStyle::makeRenameKeyboard(QWidget *page, QVantelButton 
     if (!parts.isEmpty())
         keyboard->titleLabel()->setText(parts.first());
     if (parts.size() == 2)
-        keyboard->lineEdit()->setText(parts.at(1));
+        keyboard->setStartText(parts.at(1));
     return keyboard;
 }

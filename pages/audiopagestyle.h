@@ -52,7 +52,8 @@ namespace AudioPageStyle {
 // application-modal, centred on the page and flush with its bottom edge, carrying the button as
 // its item. The button's first text line becomes the title; with exactly two lines the second
 // (the device-given name) starts the edit field. The page's handler is connected to
-// popupClosed(); the keyboard deletes itself once closed.
+// popupClosed(); the keyboard deletes itself once closed. A name longer than the keyboard holds
+// opens nothing (the keyboard says so and closes as cancelled): null then.
 template<typename Handler>
 QVantelVirtual *openRenameKeyboard(QWidget *page, QVantelButton *button, Handler handler);
 
@@ -68,5 +69,5 @@ AudioPageStyle::openRenameKeyboard(QWidget *page, QVantelButton *button, Handler
     QObject::connect(
         keyboard, &QVantelVirtual::popupClosed, page, [keyboard, handler] { handler(keyboard); });
     keyboard->show();
-    return keyboard;
+    return keyboard->isRefused() ? nullptr : keyboard;
 }

@@ -624,7 +624,7 @@ void QVantelSettingsPage::bookPages(SettingsPageTable &rows)
     // A new item's name is typed from nothing.
     const auto prepareName = [](Page &, Item *item, QVantelVirtual *keyboard) {
         if (item->id() == kRowNewStoredItem)
-            keyboard->lineEdit()->setText(QString());
+            keyboard->setStartText(QString());
     };
     const auto storedList = [&](int id, void (*open)(Page &, int)) {
         return SettingsPageRow(id).opens(open).preparesKeyboard(prepareName);

@@ -182,7 +182,7 @@ void QVantelSettingsPage::prepareAccessPassword(QVantelMenuItem *row, QVantelVir
     if (!chosen)
         return;
     keyboard->titleLabel()->setText(tr("Enter Password"));
-    keyboard->lineEdit()->setText(QString());
+    keyboard->setStartText(QString());
     keyboard->lineEdit()->setEchoMode(QLineEdit::Password);
     keyboard->setProperty(kAccessLevelProperty, chosen->value);
     // The row shows the new level only once its password was accepted.

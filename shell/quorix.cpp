@@ -733,7 +733,7 @@ void Quorix::button3Clicked()
     keyboard->move(topLeft.x() + (width() - keyboard->width()) / 2,
                    topLeft.y() + (height() - keyboard->height()) / 2);
     keyboard->titleLabel()->setText(tr("Enter Message"));
-    keyboard->lineEdit()->setText(QString());
+    keyboard->setStartText(QString());
     connect(keyboard, &QVantelVirtual::popupClosed, this, [this, keyboard] {
         keyboardClosed(keyboard);
     });

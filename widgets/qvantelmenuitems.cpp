@@ -223,7 +223,7 @@ void QVantelMenuItems::childClicked(QWidget *child)
             keyboard->lineEdit()->setEchoMode(QLineEdit::Password);
         keyboard->setItem(item);
         keyboard->titleLabel()->setText(item->titleText());
-        keyboard->lineEdit()->setText(item->valueText());
+        keyboard->setStartText(item->valueText());
         m_menu->prepareKeyboard(item, keyboard);
         connect(keyboard, &QVantelPopup::popupClosed, this, [this, keyboard] {
             editionClosed(keyboard);

@@ -284,7 +284,7 @@ QVantelVirtual *QVantelMenuWidget::showKeyboard(int mode, QVantelMenuItem *item,
         keyboard->setItem(item);
         keyboard->titleLabel()->setText(item->titleText());
         // A word standing in for the value ("Unknown") is no text to edit.
-        keyboard->lineEdit()->setText(item->showsValueNote() ? QString() : item->valueText());
+        keyboard->setStartText(item->showsValueNote() ? QString() : item->valueText());
         if (show)
             prepareKeyboard(item, keyboard);
     }

@@ -1,6 +1,7 @@
 #include "widgets/qvantelvirtual.h"
 
 #include "widgets/qvantelbutton.h"
+#include "widgets/qvantelmessage.h"
 
 #include <QLabel>
 #include <QShowEvent>
@@ -154,6 +155,44 @@ bool QVantelVirtual::holdsText(const QString &text)
 QString QVantelVirtual::tooLongText()
 {
     return tr("The value is too long to be edited here.");
+}
+
+bool QVantelVirtual::setStartText(const QString &text)
+{
+    m_refused = !holdsText(text);
+    // Not even part of a refused text stays in the line: whoever reads it reads nothing.
+    m_edit->setText(m_refused ? QString() : text);
+    if (m_refused && isVisible())
+        refuseToOpen();
+    return !m_refused;
+}
+
+void QVantelVirtual::setVisible(bool visible)
+{
+    if (visible && m_refused) {
+        refuseToOpen();
+        return;
+    }
+    QVantelPopup::setVisible(visible);
+}
+
+void QVantelVirtual::refuseToOpen()
+{
+    if (!m_refusalSaid) {
+        m_refusalSaid = true;
+        // The panel's notice, as the settings menu gives it: no buttons, standing until it is
+        // tapped, centred over the page the keyboard was to open on.
+        QWidget *over = parentWidget();
+        auto *notice = new QVantelMessage(tooLongText(), QVantelMessage::NoButtons, over);
+        notice->setWindowModality(Qt::ApplicationModal);
+        const QRect area
+            = over ? QRect(over->mapToGlobal(QPoint(0, 0)), over->size()) : frameGeometry();
+        notice->move(area.x() + (area.width() - notice->width()) / 2,
+                     area.y() + (area.height() - notice->height()) / 2);
+        notice->popup();
+    }
+    // Closed unopened with the cancelled flag still set: the owner's slot writes nothing.
+    close();
 }
 
 QVantelButton *QVantelVirtual::key(int index) const

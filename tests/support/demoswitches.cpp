@@ -25,6 +25,8 @@
 // - FAKE_QUORIX_VALUES: a "," list of "name=value"; wherever an answer carries one of the names,
 //   in any scope and in list answers too, it carries that value, so that values out of their
 //   range can be tried ("drc_lim_threshold=2147483647,rav_stream_in=101/2147483647/Studio A").
+//   A part without "=" belongs to the value before it, comma and all, so that a value may hold
+//   commas ("matrix_in1=0020,Studio B " is input 1's row, named "Studio B ").
 // - FAKE_QUORIX_VALUES_REPEAT: a count, 1 to 1048576: each value of FAKE_QUORIX_VALUES is
 //   repeated this many times, so that texts longer than an environment variable may hold can be
 //   tried ("Studio B " and 131072 make a megabyte).
@@ -461,11 +463,18 @@ void installDemoSwitches(DemoUnit &demo)
         demo.addFirstHandler(hangAfter(demo, hangAfterMs));
 
     QHash<QString, QString> values;
+    QString *last = nullptr;
     for (const QString &entry :
          fromEnvironment("FAKE_QUORIX_VALUES").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        if (equals < 0) {
+            if (last)
+                *last += QLatin1Char(',') + entry;
+            continue;
+        }
+        last = nullptr;
         if (equals > 0)
-            values.insert(entry.left(equals).trimmed(), entry.mid(equals + 1));
+            last = &values.insert(entry.left(equals).trimmed(), entry.mid(equals + 1)).value();
     }
     constexpr int kMostRepeats = 1024 * 1024;
     const int repeats = qEnvironmentVariableIntValue("FAKE_QUORIX_VALUES_REPEAT");

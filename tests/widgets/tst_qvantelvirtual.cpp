@@ -1,4 +1,5 @@
 #include "widgets/qvantelbutton.h"
+#include "widgets/qvantelmessage.h"
 #include "widgets/qvantelvirtual.h"
 
 #include <QLabel>
@@ -49,6 +50,8 @@ private slots:
     void okAndCancel_data();
     void okAndCancel();
     void pressOutsideTheKeysIsIgnored();
+    void startTextTheLineCannotHoldWhole_data();
+    void startTextTheLineCannotHoldWhole();
 };
 
 void TestQVantelVirtual::numericPadAndWidening()
@@ -176,6 +179,63 @@ void TestQVantelVirtual::pressOutsideTheKeysIsIgnored()
         QVERIFY(keyboard.isCancelled());
     }
     QCOMPARE(closed.count(), 0);
+}
+
+void TestQVantelVirtual::startTextTheLineCannotHoldWhole_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("whileOpen");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("as long as the line holds") << 32767 << false << true;
+    QTest::newRow("one more") << 32768 << false << false;
+    QTest::newRow("a megabyte") << 1024 * 1024 << false << false;
+    QTest::newRow("one more, given while open") << 32768 << true << false;
+}
+
+// The keyboard never opens on part of a text: the owner hears of a cancelled keyboard with an
+// empty line, so writes nothing, and the panel says why.
+void TestQVantelVirtual::startTextTheLineCannotHoldWhole()
+{
+    QFETCH(int, length);
+    QFETCH(bool, whileOpen);
+    QFETCH(bool, held);
+    QWidget owner;
+    owner.resize(800, 480);
+    owner.show();
+    QPointer<QVantelVirtual> keyboard = new QVantelVirtual(1, &owner);
+    int closed = 0;
+    bool seenCancelled = false;
+    QString seenText;
+    connect(keyboard, &QVantelPopup::popupClosed, this, [&] {
+        ++closed;
+        seenCancelled = keyboard->isCancelled();
+        seenText = keyboard->lineEdit()->text();
+    });
+    const QString text(length, QLatin1Char('x'));
+    if (whileOpen) {
+        QVERIFY(keyboard->setStartText(QStringLiteral("short")));
+        keyboard->show();
+        QVERIFY(keyboard->isVisible());
+    }
+    QCOMPARE(keyboard->setStartText(text), held);
+    keyboard->show();
+    const QList<QVantelMessage *> notices = owner.findChildren<QVantelMessage *>();
+    if (held) {
+        QVERIFY(keyboard->isVisible());
+        QCOMPARE(keyboard->lineEdit()->text(), text);
+        QCOMPARE(closed, 0);
+        QVERIFY(notices.isEmpty());
+        return;
+    }
+    QVERIFY(keyboard->isRefused());
+    QVERIFY(!keyboard->isVisible());
+    QCOMPARE(closed, 1);
+    QVERIFY(seenCancelled);
+    QCOMPARE(seenText, QString());
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(notices.first()->isVisible());
+    QCOMPARE(notices.first()->text(), QStringLiteral("The value is too long to be edited here."));
+    QTRY_VERIFY(keyboard.isNull());
 }
 
 QTEST_MAIN(TestQVantelVirtual)
