@@ -307,9 +307,14 @@ private:
     // What the drain runs once every held message is handled: a page's re-read for the unit's
     // news, and the reads of what dropped messages concerned.
     [[nodiscard]] bool hasWorkAfterMessages() const;
-    // Whether that work may run now: nothing waits, no call, task or set-up runs, and the
-    // operator's input held during a wait has been handed on.
+    // Whether that work may run now: nothing waits, no call, task or set-up runs, the operator's
+    // input held during a wait has been handed on, and no question whether to end the session
+    // stands.
     [[nodiscard]] bool isIdleForWorkAfterMessages() const;
+    // The question whether to exit or to disconnect stands (a window that answers during a
+    // wait, QVantel::kAnswersDuringWaitProperty): the operator is asked, and the program's own
+    // reads wait for the answer.
+    [[nodiscard]] static bool sessionQuestionStands();
     void runWorkAfterMessages();
     // Notes what the messages dropped from the held queue concerned, and warns once.
     void noteDropped(const std::vector<HeldMessageQueue::Entry> &dropped);
@@ -325,7 +330,8 @@ private:
     void noteCallReport(const ksm::CMsg &body, qint64 arrival);
     // The grace after the answer is over: queues the end of each call not reported.
     void endUnreportedCalls();
-    // The set-up timer's tick: a pass, unless one or another device call is running.
+    // The set-up timer's tick: a pass, unless one or another device call is running or the
+    // question whether to end the session stands.
     void setupTimerFired();
     void setupPass();
     void frontPanelSetup();

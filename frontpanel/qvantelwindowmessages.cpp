@@ -32,6 +32,10 @@
 
 namespace {
 
+// How often work that waits for the answer to the question whether to end the session looks
+// again.
+constexpr int kQuestionLookAgainMs = 200;
+
 const std::string &param(const ksm::CMsg &message, const std::string &key)
 {
     return *message.param(key);
@@ -150,6 +154,12 @@ void QVantelWindow::runWorkAfterMessages()
 {
     if (!hasWorkAfterMessages() || !isIdleForWorkAfterMessages())
         return;
+    // The operator is asked whether to end the session: nothing the program chose goes out under
+    // the question. The work stays due and is looked at again until the question has gone.
+    if (sessionQuestionStands()) {
+        m_paceTimer->start(kQuestionLookAgainMs);
+        return;
+    }
     // However fast the news asks for it, the unit is read at most half the time: the program
     // stays idle at least as long as its last read took.
     if (m_ownWorkEnded.isValid()) {

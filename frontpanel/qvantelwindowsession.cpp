@@ -30,9 +30,9 @@ namespace {
 // Interval of the device's level reports.
 constexpr int kLevelPeriodMs = 150;
 
-// Whether the question whether to exit or to disconnect stands (a window that answers during a
-// wait, QVantel::kAnswersDuringWaitProperty).
-bool sessionQuestionStands()
+} // namespace
+
+bool QVantelWindow::sessionQuestionStands()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *window) {
@@ -40,8 +40,6 @@ bool sessionQuestionStands()
                && window->property(QVantel::kAnswersDuringWaitProperty).toBool();
     });
 }
-
-} // namespace
 
 // Session: connection state, initialisation, set-up, keep-alive.
 
@@ -123,9 +121,9 @@ void QVantelWindow::setupControllers()
 
 void QVantelWindow::setupTimerFired()
 {
-    // A tick that finds a pass or another call running is not remembered: the timer comes
-    // again after the interval.
-    if (m_inSetup || !comClient()->isReady())
+    // A tick that finds a pass or another call running, or the operator asked whether to end
+    // the session, is not remembered: the timer comes again after the interval.
+    if (m_inSetup || !comClient()->isReady() || sessionQuestionStands())
         return;
     setupControllers();
 }

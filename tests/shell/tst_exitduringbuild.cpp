@@ -51,6 +51,7 @@ private slots:
 
     void onlyYesEndsTheProgram_data();
     void onlyYesEndsTheProgram();
+    void programReadsNothingUnderTheQuestion();
 
 private:
     void tapEntry(int id);
@@ -196,6 +197,53 @@ void TestExitDuringBuild::onlyYesEndsTheProgram()
     QCOMPARE(lastClosed.count(), 0);
     QCOMPARE(comClient()->state(), RpcConnection::Connected);
     QCOMPARE(m_fake->requestCount(), sentAtQuestion);
+}
+
+// The close button pressed while the Status page stands: the unit's news keeps coming and asks
+// for the page to be read again, but nothing the program chose goes out while the question
+// stands; once it is cancelled, the page's re-reads go out.
+void TestExitDuringBuild::programReadsNothingUnderTheQuestion()
+{
+    QVERIFY(openAndLogIn());
+    m_window->frontPanel()->setTiming({100, 5000, 600000});
+    auto *settings = m_window->findChild<QVantelButton *>(QStringLiteral("settingsButton"));
+    QVERIFY(settings);
+    tap(settings);
+    QTRY_COMPARE(m_window->frontPanel()->currentPage(), int(QVantel::SettingsPage));
+    QTRY_VERIFY_WITH_TIMEOUT(comClient()->isReady() && menu()->currentPage(), 20000);
+    tapEntry(kPageStatus);
+    QTRY_VERIFY_WITH_TIMEOUT(comClient()->isReady(), 20000);
+
+    int sentAtQuestion = -1;
+    int sentUnderQuestion = 0;
+    bool answered = false;
+    QElapsedTimer standing;
+    QTimer operatorAtQuestion;
+    operatorAtQuestion.setInterval(50);
+    connect(&operatorAtQuestion, &QTimer::timeout, this, [&] {
+        QMessageBox *box = exitQuestion();
+        if (answered || !box)
+            return;
+        if (sentAtQuestion < 0) {
+            sentAtQuestion = m_fake->requestCount();
+            standing.start();
+        }
+        sentUnderQuestion = m_fake->requestCount() - sentAtQuestion;
+        // Long enough for the news to ask for several re-reads of the page.
+        if (standing.elapsed() > 12000) {
+            answered = true;
+            box->button(QMessageBox::Cancel)->click();
+        }
+    });
+    operatorAtQuestion.start();
+    QTimer::singleShot(0, this, [this] { closeByTitleBar(); });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
+    operatorAtQuestion.stop();
+    QCOMPARE(sentUnderQuestion, 0);
+    // What the news asked for was kept, and is read once the question has gone.
+    QTRY_VERIFY_WITH_TIMEOUT(m_fake->requestCount() > sentAtQuestion, 30000);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(comClient()->state(), RpcConnection::Connected);
 }
 
 QTEST_MAIN(TestExitDuringBuild)
