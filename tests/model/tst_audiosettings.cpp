@@ -223,6 +223,7 @@ private Q_SLOTS:
     void valueLeftOutIsMissing_data();
     void valueLeftOutIsMissing();
     void failedStartLeavesEveryValueMissing();
+    void unreadBeforeAnyRead();
     void accessorIsShared();
 
 private:
@@ -751,7 +752,7 @@ void tst_AudioSettings::valueLeftOutIsMissing()
 
     s.reset();
     QVERIFY(!s.isKnown(param));
-    QVERIFY(!s.isMissing(param));
+    QVERIFY(s.isMissing(param));
 }
 
 // A start whose read fails leaves every value missing, so that nothing is written over what the
@@ -777,6 +778,38 @@ void tst_AudioSettings::failedStartLeavesEveryValueMissing()
     QVERIFY(!s.readHasFailed());
     QVERIFY(!s.isMissing(TAudioSettings::Input1Gain));
     QVERIFY(s.setInput1Gain(1, true));
+}
+
+// Every value the firmware has is unread from the start, before any read is made: missing, and
+// its setter writes nothing. Firmware before 2.0 has none of the seven pair keys: they are never
+// missing there, and never asked for.
+void tst_AudioSettings::unreadBeforeAnyRead()
+{
+    TAudioSettings s(m_link.com.get());
+    for (int param = 0; param <= TAudioSettings::LinePair; ++param)
+        QVERIFY2(s.isMissing(param), TAudioSettings::paramKey(param).data());
+    QVERIFY(!s.setInput1Gain(1, true));
+    QVERIFY(!s.setDrcState(true, true));
+    QVERIFY(!s.setLineOutputLevel(16, true));
+    QVERIFY(!s.setLinePair(true, true));
+    QCOMPARE(s.input1Gain(), 0);
+    QVERIFY(!s.drcState());
+    QCOMPARE(m_link.fake->requestCount(), 0);
+
+    firmwareVersion = firmwareVersionOf(1, 13, 9);
+    QVERIFY(s.start(true));
+    const std::vector<TAudioSettings::CtlrParam> pairs = {TAudioSettings::Input2Pair,
+                                                          TAudioSettings::Input4Pair,
+                                                          TAudioSettings::AuxPair,
+                                                          TAudioSettings::AesPair,
+                                                          TAudioSettings::RavInPair,
+                                                          TAudioSettings::RavOuPair,
+                                                          TAudioSettings::LinePair};
+    for (int param = 0; param <= TAudioSettings::LinePair; ++param)
+        QVERIFY2(!s.isMissing(param), TAudioSettings::paramKey(param).data());
+    m_link.fake->clearLog();
+    QVERIFY(s.readMissing(pairs));
+    QCOMPARE(m_link.fake->requestCount(), 0);
 }
 
 void tst_AudioSettings::accessorIsShared()

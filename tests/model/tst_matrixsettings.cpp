@@ -76,6 +76,7 @@ private Q_SLOTS:
     void missingRowsReadAgain();
     void wordsWrittenOverTheUnits();
     void failedReadLeavesEveryRowMissing();
+    void rowsUnreadBeforeAnyRead();
     void readAllKeys_data();
     void readAllKeys();
     void startReadsSilently();
@@ -1314,9 +1315,46 @@ void tst_MatrixSettings::failedReadLeavesEveryRowMissing()
     QVERIFY(m.start(true));
     QVERIFY(!m.isRowMissing(Row::Mix, 3));
     QVERIFY(m.setNodeOn(8, 8, true));
-    // A new session starts with nothing missing.
+    // A new session starts with nothing read.
     m.reset();
-    QVERIFY(!m.isRowMissing(Row::Input, 0));
+    QVERIFY(m.isRowMissing(Row::Input, 0));
+    QVERIFY(m.isRowMissing(Row::Mix, 3));
+}
+
+// Before any read (none made yet, or the device read stopped before the matrix), every row and
+// word the firmware has is missing: the pages' changes of it are refused and write nothing.
+void tst_MatrixSettings::rowsUnreadBeforeAnyRead()
+{
+    seedUnit();
+    TMatrixSettings m(m_link.com.get());
+    using Row = TMatrixSettings::Row;
+    for (const auto &[row, index] : {std::pair{Row::Input, 0},
+                                     std::pair{Row::Input, 8},
+                                     std::pair{Row::Output, 10},
+                                     std::pair{Row::Mix, 1},
+                                     std::pair{Row::Balance, 0},
+                                     std::pair{Row::Position, 0},
+                                     std::pair{Row::Options, 0},
+                                     std::pair{Row::MasterGain, 0},
+                                     std::pair{Row::Volume, 0}}) {
+        QVERIFY(m.isRowMissing(row, index));
+    }
+    const Snapshot before(m);
+    QVERIFY(!m.setNodeOn(8, 0, true));
+    QVERIFY(!m.setNodeOn(8, 4, true));
+    QVERIFY(!m.setInputGain(8, -6.0F));
+    QVERIFY(!m.setInputName(8, QStringLiteral("Laptop")));
+    QVERIFY(!m.setOutputGain(1, -3.0F));
+    QVERIFY(!m.setMatrixOptions(0x20000000U, true));
+    QVERIFY(!m.setAudioConfig(0, {1, 2, 3, 4}, true));
+    QVERIFY(Snapshot(m) == before);
+    QCOMPARE(m_link.fake->requestCount(), 0);
+
+    // Read, they are the unit's and written as ever.
+    QVERIFY(m.start(true));
+    QVERIFY(!m.isRowMissing(Row::Input, 8));
+    QVERIFY(m.setNodeOn(8, 0, true));
+    QVERIFY(m_link.fake->lastRequest().isSetOf(QStringLiteral("matrix_in9")));
 }
 
 void tst_MatrixSettings::readAllKeys_data()
