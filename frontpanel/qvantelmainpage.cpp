@@ -237,8 +237,12 @@ void QVantelMainPage::matrixAudioConfigChanged(QVantel::Inputs position)
 void QVantelMainPage::matrixInputNameChanged(QVantel::Inputs input)
 {
     for (int entry = 0; entry < kInputButtons; ++entry) {
-        if (headphonePositionInputs[size_t(entry)] == input)
-            m_inputButtons[size_t(entry)]->setText(inputButtonText(entry / 4, entry % 4));
+        if (headphonePositionInputs[size_t(entry)] != input)
+            continue;
+        const TMatrixSettings *matrix = matrixSettings();
+        m_inputButtons[size_t(entry)]->setText(
+            matrix->isRowMissing(TMatrixSettings::Row::Input, input) ? tr("Unknown")
+                                                                     : matrix->inputName(input));
     }
 }
 

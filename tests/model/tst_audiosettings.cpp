@@ -178,6 +178,16 @@ bool setValue(TAudioSettings &s, int param, const QVariant &v, bool send)
     }
 }
 
+// Every value marked read, as a unit reporting the start values would: each key with an empty
+// text, which gives the start value.
+void markRead(TAudioSettings &s)
+{
+    std::map<std::string, std::string> values;
+    for (int param = 0; param <= TAudioSettings::LinePair; ++param)
+        values[TAudioSettings::paramKey(param)] = std::string();
+    s.applyParams(values);
+}
+
 // Another value than v, of the same type.
 QVariant otherValue(const QVariant &v)
 {
@@ -361,6 +371,8 @@ void tst_AudioSettings::writeWords_data()
     QTest::newRow("phantom power") << any << int(A::Input1Power) << QVariant(true) << "48V";
     QTest::newRow("switch") << any << int(A::Input3Pad) << QVariant(true) << "on";
     QTest::newRow("pair") << any << int(A::LinePair) << QVariant(true) << "on";
+    // Firmware before 2.0 has no pair keys: the value is kept here.
+    QTest::newRow("pair on 1.13.9") << 0x10d09U << int(A::LinePair) << QVariant(true) << QString();
     QTest::newRow("ratio whole") << any << int(A::DrcRatioCmp) << QVariant(4.0F) << "4";
     QTest::newRow("ratio fraction") << any << int(A::DrcRatioCmp) << QVariant(2.5F) << "2.5";
     QTest::newRow("attack") << any << int(A::DrcAttack) << QVariant(2) << "2";
@@ -390,6 +402,7 @@ void tst_AudioSettings::writeWords()
 
     firmwareVersion = firmware;
     TAudioSettings s(m_link.com.get());
+    markRead(s);
     QSignalSpy spy(&s, &TAudioSettings::controllerParamChanged);
 
     QVERIFY(setValue(s, param, value, true));
@@ -414,6 +427,7 @@ void tst_AudioSettings::writeWords()
 void tst_AudioSettings::unchangedValueSendsNothing()
 {
     TAudioSettings s(m_link.com.get());
+    markRead(s);
     QSignalSpy spy(&s, &TAudioSettings::controllerParamChanged);
     QVERIFY(s.setLineOutputLevel(16, true));
     QVERIFY(s.setInput1Power(false, true));
@@ -426,6 +440,7 @@ void tst_AudioSettings::unchangedValueSendsNothing()
 void tst_AudioSettings::refusedWriteKeepsValue()
 {
     TAudioSettings s(m_link.com.get());
+    markRead(s);
     QSignalSpy spy(&s, &TAudioSettings::controllerParamChanged);
     m_link.fake->refuseKey(QStringLiteral("input2_gain"), QStringLiteral("015-not allowed"));
     m_link.fake->refuseKey(QStringLiteral("wave_file"), QStringLiteral("015-not allowed"));
@@ -635,6 +650,7 @@ void tst_AudioSettings::newsOlderThanWhatWasTaken()
 {
     ksm::CCom *com = m_link.com.get();
     TAudioSettings s(com);
+    markRead(s);
     QList<QPair<ksm::CMsg, qint64>> arrived;
     connect(com, &ksm::CCom::messageReceived, this, [&](const RpcMessage &message) {
         arrived.append({message.body(), com->signalArrival()});

@@ -9,6 +9,7 @@
 #include "model/deviceoptionword.h"
 #include "model/firmwareversion.h"
 #include "tests/model/linkedfake.h"
+#include "tests/pages/pagefixture.h"
 #include "tests/support/fakequorix.h"
 
 #include <QSignalSpy>
@@ -178,6 +179,8 @@ void tst_MatrixSettings::constructionDefaults()
 void tst_MatrixSettings::inputNames()
 {
     TMatrixSettings m(nullptr);
+    // Rows the unit sent: the test's own changes of them are taken.
+    PageFixture::matrixRowsReported({}, &m);
     QSignalSpy spy(&m, &TMatrixSettings::inputNameChanged);
     QCOMPARE(m.inputName(0), QStringLiteral("INPUT 1"));
     QCOMPARE(m.inputName(9), QStringLiteral("RAV. 1"));
@@ -201,6 +204,8 @@ void tst_MatrixSettings::inputNames()
 void tst_MatrixSettings::inputNamesFollowTheDevice()
 {
     TMatrixSettings m(nullptr);
+    // Rows the unit sent: the test's own changes of them are taken.
+    PageFixture::matrixRowsReported({}, &m);
     QCOMPARE(m.inputName(9), QStringLiteral("RAV. 1"));
 
     ksm::CCom *client = comClient();
@@ -836,6 +841,8 @@ void tst_MatrixSettings::nodeFactor()
     QFETCH(double, factor);
 
     TMatrixSettings m(nullptr);
+    // Rows the unit sent: the test's own changes of them are taken.
+    PageFixture::matrixRowsReported({}, &m);
     QVERIFY(setup(m));
     QVERIFY2(sameFactor(m.node(input, output).linear, factor),
              qPrintable(QStringLiteral("%1 != %2").arg(m.node(input, output).linear).arg(factor)));
@@ -846,6 +853,8 @@ void tst_MatrixSettings::offCellStillSignals()
     // recomputeNode() and the gain signals wait for construction; after it, a cell that is off
     // still signals when recomputed with emit.
     TMatrixSettings m(nullptr);
+    // Rows the unit sent: the test's own changes of them are taken.
+    PageFixture::matrixRowsReported({}, &m);
     QSignalSpy nodeSpy(&m, &TMatrixSettings::nodeChanged);
     QSignalSpy gainSpy(&m, &TMatrixSettings::inputGainChanged);
     m.recomputeNode(7, 0, true);
@@ -859,6 +868,8 @@ void tst_MatrixSettings::offCellStillSignals()
 void tst_MatrixSettings::copies()
 {
     TMatrixSettings m(nullptr);
+    // Rows the unit sent: the test's own changes of them are taken.
+    PageFixture::matrixRowsReported({}, &m);
     QSignalSpy spy(&m, &TMatrixSettings::nodeCopyChanged);
 
     m.copyOutput(2, 4);
@@ -922,7 +933,10 @@ void tst_MatrixSettings::copies()
 void tst_MatrixSettings::cellSetterOutcomes()
 {
     TMatrixSettings m(m_link.com.get());
-    // Before start nothing is sent; rows are stored.
+    // Before any read the row is unread: the change is refused. Once the row is the unit's
+    // (here marked so), before start nothing is sent; rows are stored.
+    QVERIFY(!m.setNodeOn(2, 0, true));
+    PageFixture::matrixRowsReported({}, &m);
     QVERIFY(m.setNodeOn(2, 0, true));
     QCOMPARE(m.inputRow(2).word, quint16(0xA0));
     QCOMPARE(m_link.fake->requestCount(), 0);
@@ -1533,8 +1547,8 @@ void tst_MatrixSettings::resetRestoresRows()
     QCOMPARE(m.auxGain(1), -4.0F);
     QVERIFY(m.isCopyTarget(5));
 
-    // Writes after the reset are stored, not sent.
-    QVERIFY(m.setNodeOn(0, 0, true));
+    // After the reset nothing is the unit's: a change is refused, and nothing is sent.
+    QVERIFY(!m.setNodeOn(0, 0, true));
     QCOMPARE(m_link.fake->requestCount(), 1);
 }
 

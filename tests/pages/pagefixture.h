@@ -126,11 +126,14 @@ struct PageFixture
         audio->applyParams(values);
     }
 
-    // Hands the matrix its own rows as the unit's, so that they are known and the pages' writes
-    // of them go out; the model is left as it is. The keys of unsent are left out.
-    static void matrixRowsReported(const std::set<std::string> &unsent = {})
+    // Hands the matrix (the shared one when null) its own rows as the unit's, so that they are
+    // known and the pages' writes of them go out; the model is left as it is. The keys of unsent
+    // are left out.
+    static void matrixRowsReported(const std::set<std::string> &unsent = {},
+                                   TMatrixSettings *matrix = nullptr)
     {
-        TMatrixSettings *matrix = matrixSettings();
+        if (!matrix)
+            matrix = matrixSettings();
         const auto hex = [](unsigned value, int digits) {
             return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
         };
