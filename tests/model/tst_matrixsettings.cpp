@@ -362,6 +362,13 @@ void tst_MatrixSettings::receivedRows_data()
                                     QVERIFY(m.isRowKnown(TMatrixSettings::Row::Mix, 1));
                                     QVERIFY(!m.isRowKnown(TMatrixSettings::Row::Mix, 0));
                                 });
+    // The first row sets every cell, bytes equal to the start record included.
+    QTest::newRow("first mix row, the start record's bytes")
+        << any << "matrix_hp2" << bytes("C0", 21).toLatin1() << Check([](const M &m) {
+               QVERIFY(m.node(0, 4).isOn() && m.node(0, 5).isOn());
+               QCOMPARE(m.node(0, 4).gain, -160.0F);
+               QCOMPARE(m.node(24, 5).gain, -160.0F);
+           });
     QTest::newRow("short mix row of old firmware")
         << 0x10600U << "matrix_hp1" << (QStringLiteral("80") + bytes("00", 11)).toLatin1()
         << Check([](const M &m) {
