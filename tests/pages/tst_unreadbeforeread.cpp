@@ -22,13 +22,17 @@
 #include "pages/qvantelaudioinputpage.h"
 #include "pages/qvantelheadphonewidget.h"
 #include "settings/qvantelsettingspage.h"
+#include "settings/settingsids.h"
 #include "tests/support/demounit.h"
 #include "tests/support/fakequorix.h"
 #include "widgets/qvantelaudioinput.h"
 #include "widgets/qvantelbutton.h"
 #include "widgets/qvantelknob.h"
+#include "widgets/qvantelmenuitem.h"
+#include "widgets/qvantelmenuitems.h"
 #include "widgets/qvantelswitch.h"
 #include "widgets/qvantelvirtual.h"
+#include "widgets/qvantelwheel.h"
 #include "widgets/unreadvalue.h"
 
 #include <QLabel>
@@ -246,6 +250,15 @@ void TestUnreadBeforeRead::nothingShownNorWrittenBeforeTheRead()
         QVERIFY2(!anyAudioWrite(), qPrintable(control->objectName()));
     }
 
+    // Settings, Audio: a threshold row says Unknown, locked, and its wheel points at nothing.
+    auto *settings = qobject_cast<QVantelSettingsPage *>(show(QVantel::SettingsPage));
+    QVERIFY(settings && settings->showEntry(kPageAudio, 0));
+    QVantelMenuItem *limiter = settings->currentPage()->findItem(kRowLimiterThreshold);
+    QVERIFY(limiter && limiter->wheel());
+    QCOMPARE(limiter->valueText(), QStringLiteral("Unknown"));
+    QVERIFY(limiter->isReadOnly());
+    QVERIFY(QVantel::isUnreadValue(limiter->wheel()));
+
     if (!laterPassReads) {
         // Passes go on failing at the coding: nothing is read, nothing comes alive.
         QVERIFY(m_fake->waitForRequest(
@@ -273,6 +286,13 @@ void TestUnreadBeforeRead::nothingShownNorWrittenBeforeTheRead()
         if (auto *knob = qobject_cast<QVantelKnob *>(control))
             QCOMPARE(knob->displayText(), entry.unitValue);
     }
+    // The row read again shows the unit's threshold, and its wheel points at it.
+    settings = qobject_cast<QVantelSettingsPage *>(show(QVantel::SettingsPage));
+    QVERIFY(settings->showEntry(kPageAudio, 0));
+    limiter = settings->currentPage()->findItem(kRowLimiterThreshold);
+    QTRY_VERIFY(!limiter->isReadOnly());
+    QVERIFY(limiter->valueText() != QLatin1String("Unknown"));
+    QVERIFY(!QVantel::isUnreadValue(limiter->wheel()));
     QWidget *audioPage = show(QVantel::AudioPage);
     m_fake->clearLog();
     tapPlusAndWheel(named(audioPage, "input1Knob"));
