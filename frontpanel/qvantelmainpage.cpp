@@ -46,6 +46,11 @@ QVantelMainPage::QVantelMainPage(QVantelWindow *parent)
             &QVantelMainPage::matrixAudioConfigChanged);
     connect(
         matrix, &TMatrixSettings::inputNameChanged, this, &QVantelMainPage::matrixInputNameChanged);
+    // A position or a name the unit sends, or a read that leaves one out, changes what is known.
+    connect(matrix, &TMatrixSettings::rowReceived, this, &QVantelMainPage::refreshInputNames);
+    connect(matrix, &TMatrixSettings::rowForgotten, this, &QVantelMainPage::refreshInputNames);
+    connect(
+        matrix, &TComController::controllerStateChanged, this, &QVantelMainPage::refreshInputNames);
     QVantelSoftkeys *keys = softkeys();
     connect(keys,
             &QVantelSoftkeys::softKeyFunctionChanged,
@@ -200,20 +205,31 @@ void QVantelMainPage::refreshInputNames()
     matrixAudioConfigChanged(QVantel::Inputs(1));
 }
 
+QString QVantelMainPage::inputButtonText(int position, int row)
+{
+    const TMatrixSettings *matrix = matrixSettings();
+    // Which input stands there, and the name the unit gave it, are the unit's: before it sent
+    // them the button shows neither a start value's input nor a fixed name in place of its own.
+    if (matrix->isRowMissing(TMatrixSettings::Row::Position, position))
+        return tr("Unknown");
+    // A configuration byte is the input plus 1; 0 (no input) and bytes beyond the matrix name
+    // no input, and the button stays blank.
+    const int input = int(matrix->audioConfig(position)[size_t(row)]) - 1;
+    if (input < 0 || input >= QVantel::InputCount)
+        return QString();
+    if (matrix->isRowMissing(TMatrixSettings::Row::Input, input))
+        return tr("Unknown");
+    return matrix->inputName(input);
+}
+
 void QVantelMainPage::matrixAudioConfigChanged(QVantel::Inputs position)
 {
     if (position != 0 && position != 1)
         return;
-    TMatrixSettings *matrix = matrixSettings();
-    const TMatrixSettings::AudioConfig config = matrix->audioConfig(position);
     const bool hidden = TComDevice::hasOption(TComDevice::OptionHardware2);
     for (int row = 0; row < 4; ++row) {
         QVantelButton *button = m_inputButtons[size_t(position * 4 + row)];
-        // A configuration byte is the input plus 1; 0 (no input) and bytes beyond the matrix
-        // name no input, and the button stays blank.
-        const int input = int(config[size_t(row)]) - 1;
-        button->setText(input >= 0 && input < QVantel::InputCount ? matrix->inputName(input)
-                                                                  : QString());
+        button->setText(inputButtonText(position, row));
         button->setVisible(!hidden);
     }
 }
@@ -221,8 +237,12 @@ void QVantelMainPage::matrixAudioConfigChanged(QVantel::Inputs position)
 void QVantelMainPage::matrixInputNameChanged(QVantel::Inputs input)
 {
     for (int entry = 0; entry < kInputButtons; ++entry) {
-        if (headphonePositionInputs[size_t(entry)] == input)
-            m_inputButtons[size_t(entry)]->setText(matrixSettings()->inputName(input));
+        if (headphonePositionInputs[size_t(entry)] != input)
+            continue;
+        const TMatrixSettings *matrix = matrixSettings();
+        m_inputButtons[size_t(entry)]->setText(
+            matrix->isRowMissing(TMatrixSettings::Row::Input, input) ? tr("Unknown")
+                                                                     : matrix->inputName(input));
     }
 }
 

@@ -35,7 +35,8 @@ public:
     ~QVantelMainPage() override;
     Q_DISABLE_COPY_MOVE(QVantelMainPage)
 
-    // Both columns from the current audio configurations.
+    // Both columns from the current audio configurations. A button whose position the unit has
+    // not sent, or whose input's name it has not sent, says "Unknown".
     void refreshInputNames();
     // Index 1 is the second lamp, any other value the first; red when on, white when off.
     void setInfoLamp(int index, bool on);
@@ -84,6 +85,8 @@ private:
                               bool squareCorners);
     static void colourLamp(QVantelButton *lamp, const QColor &colour);
     QString contactName(int which) const;
+    // The text of the input button of row (0 to 3) in the column of position (0 or 1).
+    static QString inputButtonText(int position, int row);
 
     QMap<int, QVantelButton *> m_softkeyMap;
     QString m_contactLabel1;

@@ -28,6 +28,23 @@ int linkOf(const TComAudioConnection *connection)
     return connection->type() == TComBaseConnection::AudioLink1 ? 1 : 2;
 }
 
+// The idle texts of a link: the network the unit calls on and the coding of the link's coder.
+// What the unit has not sent says so rather than naming an interface or coding it may not hold:
+// the coding is read with the device, so without the device read there is none.
+QString idleInterfaceText(const TComDevice *device)
+{
+    if (!device->defaultNetworkKnown())
+        return QVantelWindow::tr("Unknown");
+    return QVantelLocalize::interfaceName(TComDevice::networkFromString(device->defaultNetwork()));
+}
+
+QString idleCodingText(const TComDevice *device, int link)
+{
+    if (!device->loaded())
+        return QVantelWindow::tr("Unknown");
+    return QVantelLocalize::codingSummary(link == 1 ? device->coder1() : device->coder2());
+}
+
 } // namespace
 
 // Status refresh.
@@ -186,9 +203,7 @@ void QVantelWindow::refreshLinkStatus(IVantelStatusPanel *panel, int link)
         showNames(QVantelLocalize::interfaceName(TComDevice::MobileFamily),
                   QVantelLocalize::codecName(TComDevice::GsmAlgorithm));
     } else {
-        showNames(
-            QVantelLocalize::interfaceName(TComDevice::networkFromString(device->defaultNetwork())),
-            QVantelLocalize::codingSummary(link == 1 ? device->coder1() : device->coder2()));
+        showNames(idleInterfaceText(device), idleCodingText(device, link));
     }
     showAddress(address);
     panel->setLinkState(link, idle);
@@ -298,10 +313,8 @@ void QVantelWindow::audioConnectionStateChanged(TComAudioConnection *connection)
             if (connectionPage())
                 address = connectionPage()->panel(2)->remoteAddress(QVantelConnPanel::VoiceAddress);
         } else {
-            interfaceText = QVantelLocalize::interfaceName(
-                TComDevice::networkFromString(device->defaultNetwork()));
-            codingText
-                = QVantelLocalize::codingSummary(link == 1 ? device->coder1() : device->coder2());
+            interfaceText = idleInterfaceText(device);
+            codingText = idleCodingText(device, link);
             address = rememberedAddress(link);
         }
         if (connectionPage()) {

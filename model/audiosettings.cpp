@@ -85,7 +85,9 @@ bool TAudioSettings::isKnown(int param) const
 
 bool TAudioSettings::isMissing(int param) const
 {
-    if (param < 0 || param >= int(kParamCount) || !(state() == StateReady || m_readFailed))
+    // Unread from the start: before the first read, while it runs, when it failed or was never
+    // made, the start values are not the unit's.
+    if (param < 0 || param >= int(kParamCount))
         return false;
     return !isKnown(param) && gateOpen(CtlrParam(param));
 }
@@ -141,6 +143,14 @@ bool TAudioSettings::gateOpen(CtlrParam param)
         return firmwareAtLeast(kFirmware1_7);
     case WaveScut:
         return firmwareAtLeast(kFirmware1_10);
+    case Input2Pair:
+    case Input4Pair:
+    case AuxPair:
+    case AesPair:
+    case RavInPair:
+    case RavOuPair:
+    case LinePair:
+        return firmwareAtLeast(kFirmware2_0);
     default:
         return true;
     }

@@ -23,7 +23,8 @@
 // without sending and always returns true.
 //
 // Firmware gates (the first version that takes the key): line_output2_level, input_source and
-// wave_file 1.7; wave_scut 1.10.
+// wave_file 1.7; wave_scut 1.10; the seven pair keys (input2_pair, input4_pair, aux_pair,
+// aes_pair, rav_in_pair, rav_ou_pair, line_pair) 2.0, the first firmware readAll() asks for them.
 //
 // auxiliary_board (read only, true for "yes") and audio_profile carry no parameter number and
 // emit no signal.
@@ -31,12 +32,12 @@
 // Known parameters: the controller keeps, per parameter, whether its value is the unit's (it came
 // in a read or a change report, or the unit took its write) since construction or the last
 // reset. A read that the unit answers without a key it was asked for forgets it, and so does a
-// write that left the value unknown (no answer in time and no read-back). While the settings are
-// in use (ready, or their read at start failed) a parameter that is not known is missing: the
-// pages show it unread and lock it, and its setter writes nothing and returns false, so that no
-// start value and no earlier read's value is ever written over a setting nobody has read.
-// Parameters the firmware has no key for are kept locally and never sent (see the gates above),
-// so they are never missing.
+// write that left the value unknown (no answer in time and no read-back). A parameter that is not
+// known is missing from the start: before any read, while the first one runs, after it failed
+// or when it was never made; the pages show it unread and lock it, and its setter writes nothing
+// and returns false, so that no start value and no earlier read's value is ever written over a
+// setting nobody has read. Parameters the firmware has no key for are kept locally and never
+// sent nor read (see the gates above), so they are never missing.
 //
 // start() reads everything with signals blocked and then announces only controllerStateChanged
 // (StateReady); reset() restores the defaults with signals blocked (auxiliary_board stays) and
@@ -105,8 +106,9 @@ public:
     // Whether the parameter's value is the unit's; see the class comment. False for a number
     // outside 0 to 34.
     [[nodiscard]] bool isKnown(int param) const;
-    // Whether the parameter is missing: in use (ready, or the read at start failed), not known,
-    // and a key the firmware has. Its value is not to be shown as the unit's nor written.
+    // Whether the parameter is missing: not known (whatever the state, the one before the first
+    // read included) and a key the firmware has. Its value is not to be shown as the unit's nor
+    // written.
     [[nodiscard]] bool isMissing(int param) const;
     // Whether the last start failed to read the settings (until a start reads them or a reset).
     [[nodiscard]] bool readHasFailed() const { return m_readFailed; }

@@ -255,9 +255,13 @@ public:
     // --- Coding (comdevicecoding.cpp) -------------------------------------------------------
     bool setCodecMode(int mode, bool send);
     bool setCoordinationMode(int mode, bool send);
+    // The operation mode the unit has not sent (operationModeKnown()) is never written: with
+    // send it is refused (false, nothing changed); without, it is taken as the unit's, the
+    // unchanged value too (signalled when it becomes known).
     bool setOperationMode(int mode, bool send);
     // Coder 2, or coder 1 for any other number. An unreadable codec text changes nothing (true).
     bool setCodec(int coder, const std::string &codec, bool send);
+    // As setOperationMode(), for the AES67 reset flag (aes67ResetKnown()).
     bool setAes67Reset(bool on, bool send);
     void setDstreamMode(int value);
     bool readCodecSettings();
@@ -422,6 +426,9 @@ public:
     [[nodiscard]] ksm::CCom *com() const { return m_request.com(); }
     [[nodiscard]] bool loaded() const { return m_loaded; }
     [[nodiscard]] bool aes67Reset() const { return m_aes67Reset; }
+    // Whether aes67Reset() is the unit's: read, reported or written since the last reset; always
+    // on firmware before 1.13, which has no such key.
+    [[nodiscard]] bool aes67ResetKnown() const;
     [[nodiscard]] int mobileSignalBars() const { return m_mobileSignalBars; }
     [[nodiscard]] int wifiSignalBars() const { return m_wifiSignalBars; }
     [[nodiscard]] int batteryLevel() const { return m_batteryLevel; }
@@ -437,6 +444,9 @@ public:
     // 0 standard, 1 extended.
     [[nodiscard]] int operationMode() const { return m_operationMode; }
     [[nodiscard]] bool isExtendedMode() const { return m_operationMode == 1; }
+    // Whether operationMode() is the unit's: read, reported or written since the last reset;
+    // always on firmware before 2.0, which has no such key (its mode is the standard one).
+    [[nodiscard]] bool operationModeKnown() const;
     [[nodiscard]] const std::string &defaultNetwork() const { return m_defaultNetwork; }
     // Whether defaultNetwork() is what the unit holds: it was read, reported or written since
     // the last reset, and no write of it has ended unanswered and unread since (the unit may
@@ -525,6 +535,7 @@ private:
     int m_readTimeoutMs = TComRequest::DefaultTimeoutMs;
     bool m_loaded = false;
     bool m_aes67Reset = false;
+    bool m_aes67ResetKnown = false;
     int m_mobileSignalBars = 0;
     int m_wifiSignalBars = 0;
     int m_batteryLevel = -1;
@@ -534,6 +545,7 @@ private:
     int m_coordinationMode = 0;
     int m_dstreamMode = 0;
     int m_operationMode = 0;
+    bool m_operationModeKnown = false;
     std::string m_defaultNetwork;
     bool m_defaultNetworkKnown = false;
     // takenAt() of the last write of the default and the secondary network the unit took, or of

@@ -89,10 +89,22 @@ bool TComDevice::setCoordinationMode(int mode, bool send)
     return true;
 }
 
+bool TComDevice::operationModeKnown() const
+{
+    return m_operationModeKnown || !firmwareAtLeast(kFirmware2_0);
+}
+
 bool TComDevice::setOperationMode(int mode, bool send)
 {
-    if (mode == m_operationMode)
+    if (send && !operationModeKnown())
+        return false;
+    if (mode == m_operationMode) {
+        if (!send && !m_operationModeKnown) {
+            m_operationModeKnown = true;
+            emitState(OperationModeState);
+        }
         return true;
+    }
     if (send) {
         const std::string &word = mode == 0 ? kStandard : kExtended;
         for (const std::string *part : {&kDeviceKeyDsp, &kDeviceKeyAic}) {
@@ -116,6 +128,7 @@ bool TComDevice::setOperationMode(int mode, bool send)
             return false;
     }
     m_operationMode = mode;
+    m_operationModeKnown = true;
     emitState(OperationModeState);
     return true;
 }
@@ -140,15 +153,28 @@ bool TComDevice::setCodec(int coder, const std::string &codec, bool send)
     return true;
 }
 
+bool TComDevice::aes67ResetKnown() const
+{
+    return m_aes67ResetKnown || !firmwareAtLeast(kFirmware1_13);
+}
+
 bool TComDevice::setAes67Reset(bool on, bool send)
 {
-    if (on == m_aes67Reset)
+    if (send && !aes67ResetKnown())
+        return false;
+    if (on == m_aes67Reset) {
+        if (!send && !m_aes67ResetKnown) {
+            m_aes67ResetKnown = true;
+            emitState(Aes67ResetState);
+        }
         return true;
+    }
     if (send) {
         if (!writeAll(kTargetAudio, {{kKeyAes67Reset, on ? kOn : kOff}}))
             return false;
     }
     m_aes67Reset = on;
+    m_aes67ResetKnown = true;
     emitState(Aes67ResetState);
     return true;
 }
@@ -177,8 +203,10 @@ bool TComDevice::readCodecSettings()
     const bool isDouble = present(kKeyCodecMode) && values[kKeyCodecMode] == kCmodeDouble;
     if (present(kKeyCoordMode))
         m_coordinationMode = values[kKeyCoordMode] == kEnabled ? 1 : 0;
-    if (present(kKeyOperationMode))
+    if (present(kKeyOperationMode)) {
         m_operationMode = values[kKeyOperationMode] != kStandard ? 1 : 0;
+        m_operationModeKnown = true;
+    }
     if (present(kKeyDstreamMode))
         m_dstreamMode = values[kKeyDstreamMode] == kEnabled ? 1 : 0;
     m_coder1 = TCodecConfig();
@@ -211,6 +239,7 @@ bool TComDevice::readAes67Reset()
     if (it == values.end())
         return false;
     m_aes67Reset = it->second == kOn;
+    m_aes67ResetKnown = true;
     return true;
 }
 

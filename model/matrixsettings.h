@@ -162,9 +162,10 @@ public:
     // last reset(), and no later read that asked for it was answered without it. Until then it
     // holds defaults or what the pages set, not what the unit has.
     [[nodiscard]] bool isRowKnown(Row row, int index) const;
-    // True while the controller is ready, or its start could not read the matrix, and the row is
-    // one the current firmware reads and writes but the unit has not sent, or a balance row or
-    // word that the current firmware does not have (it is never read, so never written either).
+    // True when the row is one the current firmware reads and writes but the unit has not sent
+    // (whatever the state: before the first read, while it runs, after it failed or when it was
+    // never made), or a balance row or word that the current firmware does not have (it is never
+    // read, so never written either).
     // A row the program has not read is never written: every change that would write a missing
     // row is refused (false) and changes nothing. The pages lock their controls of a missing row
     // and say so. Input and output rows beyond the firmware's are kept here and never sent, so

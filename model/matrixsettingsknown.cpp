@@ -142,7 +142,9 @@ bool TMatrixSettings::isKeptBeyondFirmware(Row row)
 
 bool TMatrixSettings::isRowMissing(Row row, int index) const
 {
-    if (!(isReady() || m_readFailed) || isRowKnown(row, index) || !knownFlag(row, index))
+    // Unread from the start: before the first read, while it runs, when it failed or was never
+    // made, a row holds defaults or what the pages set, not the unit's.
+    if (isRowKnown(row, index) || !knownFlag(row, index))
         return false;
     // A balance row or word the firmware does not have is never read: it stays missing, so that
     // nothing the unit never sent is written as if it had been. Input and output rows beyond the

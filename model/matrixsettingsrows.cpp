@@ -369,8 +369,11 @@ void TMatrixSettings::applyHeadphoneMix(int headphone, const std::string &text)
     }
     HeadphoneMix &mix = m_headphoneMix[std::size_t(headphone)];
     const bool editOpen = m_mixGuard;
+    // The first row the unit sends sets every cell: the record's start bytes need not be what
+    // the cells hold.
+    const bool known = isRowKnown(Row::Mix, headphone);
     for (const auto &[input, byte] : bytes) {
-        if (byte == mix[std::size_t(input)])
+        if (known && byte == mix[std::size_t(input)])
             continue;
         mix[std::size_t(input)] = byte;
         if (editOpen)
@@ -393,10 +396,12 @@ void TMatrixSettings::applyHeadphoneBalance(int headphone, const std::string &te
     if (headphone < 0 || headphone >= HeadphoneCount || !hasHexField(text, kBalanceDigits))
         return;
     HeadphoneBalance &balance = m_headphoneBalance[std::size_t(headphone)];
+    // As a mix row: the first one sets every cell.
+    const bool known = isRowKnown(Row::Balance, headphone);
     for (std::size_t k = 0; k < kBalanceInputs.size(); ++k) {
         const int input = kBalanceInputs[k];
         const quint8 byte = byteAt(text, 2 * k);
-        if (byte == balance[std::size_t(input)])
+        if (known && byte == balance[std::size_t(input)])
             continue;
         balance[std::size_t(input)] = byte;
         if (m_balanceGuard)

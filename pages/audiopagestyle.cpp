@@ -67,8 +67,9 @@ std::array<QVantelButton *, 4> makeNavigationBar(QWidget *page, int current)
 
 MatrixRowLock *makeRowLock(QWidget *page, MatrixRowLock::Describe describe)
 {
-    // Between the status strip and the column headings.
-    QLabel *notice = MatrixRowLock::makeNotice(page, QRect(132, 63, 534, 24));
+    // Between the status strip and the column headings: room for two lines of the notice's
+    // smaller sizes.
+    QLabel *notice = MatrixRowLock::makeNotice(page, QRect(132, 60, 534, 31));
     return new MatrixRowLock(page, notice, std::move(describe));
 }
 

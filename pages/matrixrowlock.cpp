@@ -3,8 +3,10 @@
 #include "model/comdevice.h"
 #include "widgets/qvantelimage.h"
 #include "widgets/qvantellocalize.h"
+#include "widgets/unreadvalue.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QStringList>
@@ -83,8 +85,9 @@ QLabel *MatrixRowLock::makeNotice(QWidget *page, const QRect &geometry)
     notice->setGeometry(geometry);
     notice->setAlignment(Qt::AlignCenter);
     notice->setTextFormat(Qt::PlainText);
+    notice->setWordWrap(true);
     QFont font = notice->font();
-    font.setPixelSize(14);
+    font.setPixelSize(kNoticePixels);
     notice->setFont(font);
     QPalette palette = notice->palette();
     palette.setColor(QPalette::WindowText, QColor(255, 176, 0));
@@ -252,6 +255,8 @@ void MatrixRowLock::hold(Control &control, bool held)
 {
     if (held == (control.veil != nullptr))
         return;
+    // What a held control writes is what it shows: the unit has not sent it.
+    QVantel::setUnreadValue(control.widget, held);
     if (!held) {
         delete control.veil;
         control.veil = nullptr;
@@ -279,24 +284,54 @@ void MatrixRowLock::showNotice()
         m_notice->hide();
         return;
     }
-    QStringList parts;
-    if (!rows.empty()) {
-        if (matrixSettings()->readHasFailed())
-            parts << tr("its routing matrix");
-        else
-            parts << m_describe(rows);
-    }
-    if (!params.empty()) {
-        if (audioSettings()->readHasFailed()) {
-            parts << tr("its audio settings");
-        } else {
-            for (const AudioParam param : params)
-                parts << audioValueText(param);
+    // Before the first read of the matrix or the audio settings has come back, after it failed,
+    // or when it was never made, none of it is the unit's: the notice names it as a whole. So
+    // does a notice whose list of rows and values its line cannot hold.
+    const auto unreadWhole = [](const TComController *controller, bool failed) {
+        return failed || controller->state() != TComController::StateReady;
+    };
+    const bool wholeMatrix = unreadWhole(matrixSettings(), matrixSettings()->readHasFailed());
+    const bool wholeAudio = unreadWhole(audioSettings(), audioSettings()->readHasFailed());
+    const auto text = [&](bool brief) {
+        QStringList parts;
+        if (!rows.empty()) {
+            if (brief || wholeMatrix)
+                parts << tr("its routing matrix");
+            else
+                parts << m_describe(rows);
         }
-    }
-    m_notice->setText(tr("The unit did not send %1.").arg(listText(parts)));
+        if (!params.empty()) {
+            if (brief || wholeAudio) {
+                parts << tr("its audio settings");
+            } else {
+                for (const AudioParam param : params)
+                    parts << audioValueText(param);
+            }
+        }
+        return tr("The unit did not send %1.").arg(listText(parts));
+    };
+    if (!fitNotice(m_notice, text(false)))
+        fitNotice(m_notice, text(true));
     m_notice->show();
     m_notice->raise();
+}
+
+bool MatrixRowLock::fitNotice(QLabel *notice, const QString &text)
+{
+    // The notice's own size first, then smaller ones down to a size still read at a glance; the
+    // text wraps within the label, which is as tall as the page can spare.
+    const QRect area = notice->contentsRect();
+    const int flags = int(Qt::AlignCenter | Qt::TextWordWrap);
+    QFont font = notice->font();
+    bool fits = false;
+    for (int pixels = kNoticePixels; pixels >= kSmallestNoticePixels && !fits; --pixels) {
+        font.setPixelSize(pixels);
+        const QRect needed = QFontMetrics(font).boundingRect(area, flags, text);
+        fits = needed.width() <= area.width() && needed.height() <= area.height();
+    }
+    notice->setFont(font);
+    notice->setText(text);
+    return fits;
 }
 
 void MatrixRowLock::readMissingLater()

@@ -36,8 +36,14 @@ public:
 
     // The notice is a label of the page, hidden while nothing is missing.
     MatrixRowLock(QWidget *page, QLabel *notice, Describe describe);
-    // A notice label for the page at geometry: one line, centred, in amber.
+    // A notice label for the page at geometry: centred, in amber, wrapped within geometry and
+    // made smaller where its text needs it (fitNotice()).
     static QLabel *makeNotice(QWidget *page, const QRect &geometry);
+    // Sets text on notice in the largest size from kNoticePixels down to kSmallestNoticePixels
+    // in which it fits the label, wrapped; false when it fits in none (the smallest is kept).
+    static bool fitNotice(QLabel *notice, const QString &text);
+    static constexpr int kNoticePixels = 14;
+    static constexpr int kSmallestNoticePixels = 11;
     // "a", "a and b", "a, b and c".
     static QString listText(const QStringList &parts);
     ~MatrixRowLock() override;
@@ -79,7 +85,9 @@ private:
     Control *find(const QObject *widget);
     [[nodiscard]] static bool isMissing(const Control &control);
     void hold(Control &control, bool held);
-    // Shows the notice for the missing rows of the controls shown, or hides it.
+    // Shows the notice for the missing rows of the controls shown, or hides it. A list of rows and
+    // values that does not fit the notice gives way to the names of the wholes they belong to
+    // ("its routing matrix", "its audio settings").
     void showNotice();
     static void placeVeil(const Control &control);
 

@@ -686,15 +686,22 @@ void QVantelAudioPage::applyOperationMode(bool extended)
     TAudioSettings *audio = audioSettings();
     const bool analog = audio->inputSource() == TAudioSettings::SourceAnalog;
     const bool ravenna = TComDevice::hasOption(TComDevice::OptionRavenna);
+    // The input source picks AUX 2 or AES only where they share a connection; without the
+    // board neither is there.
+    const bool board = audio->auxiliaryBoard();
+    const bool shared = board && TComDevice::hasOption(TComDevice::OptionHardware134);
+    const bool aux2 = board && (!shared || analog);
+    const bool aes = board && (!shared || !analog);
+    const bool aoip = board && ravenna;
     if (extended) {
         m_pair12Button->show();
         m_pair34Button->show();
-        m_auxPairButton->setVisible(analog);
-        m_aesPairButton->setVisible(!analog);
+        m_auxPairButton->setVisible(shared && analog);
+        m_aesPairButton->setVisible(shared && !analog);
         m_aoipPairButton->setVisible(ravenna);
-        m_aux2Knob->setEnabled(analog && !audio->auxPair());
-        m_aes2Knob->setEnabled(!analog && !audio->aesPair());
-        m_aoip2Knob->setEnabled(ravenna && !audio->ravInPair());
+        m_aux2Knob->setEnabled(aux2 && !audio->auxPair());
+        m_aes2Knob->setEnabled(aes && !audio->aesPair());
+        m_aoip2Knob->setEnabled(aoip && !audio->ravInPair());
         m_input1Knob->setEnabled(true);
         m_input2Knob->setEnabled(!audio->input2Pair());
         m_input3GainKnob->setEnabled(true);
@@ -706,9 +713,9 @@ void QVantelAudioPage::applyOperationMode(bool extended)
              {m_pair12Button, m_pair34Button, m_auxPairButton, m_aesPairButton, m_aoipPairButton}) {
             pair->hide();
         }
-        m_aux2Knob->setEnabled(analog);
-        m_aes2Knob->setEnabled(!analog);
-        m_aoip2Knob->setEnabled(ravenna);
+        m_aux2Knob->setEnabled(aux2);
+        m_aes2Knob->setEnabled(aes);
+        m_aoip2Knob->setEnabled(aoip);
         for (QVantelKnob *knob : {m_input1Knob,
                                   m_input2Knob,
                                   m_input3GainKnob,

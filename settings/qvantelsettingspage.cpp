@@ -65,6 +65,14 @@ QVantelSettingsPage::QVantelSettingsPage(QWidget *parent)
             [this](TAudioSettings::CtlrParam param) {
                 audioControllerParamChanged(audioSettings(), param);
             });
+    // An input row that arrives or is forgotten unlocks or locks its label on the Labels page.
+    const auto inputRowsNews = [this] {
+        if (QVantelMenuItems *page = currentPage(); page && page->id() == kPageLabels)
+            refreshLabelInputs(page, false);
+    };
+    connect(matrixSettings(), &TMatrixSettings::rowReceived, this, inputRowsNews);
+    connect(matrixSettings(), &TMatrixSettings::rowForgotten, this, inputRowsNews);
+    connect(matrixSettings(), &TComController::controllerStateChanged, this, inputRowsNews);
     connect(&editEthernet,
             &TComNetworkController::controllerParamChanged,
             this,

@@ -458,6 +458,9 @@ private:
     void commitSoftkeyItem(QVantelMenuItems *page, QVantelMenuItem *item);
     void createLabelsPage();
     void refreshLabelsPage(QVantelMenuItems *page);
+    // The input label rows of page, from the matrix's input rows; with all false only those
+    // whose row was read or forgotten since, so that a label being edited stays as it is.
+    void refreshLabelInputs(QVantelMenuItems *page, bool all);
     void commitLabelItem(QVantelMenuItem *item);
     void createMiscellaneousPage();
     void commitMiscellaneousItem(QVantelMenuItems *page, QVantelMenuItem *item);

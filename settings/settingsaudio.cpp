@@ -100,6 +100,43 @@ void showChannelKnob(QVantelMenuItem *row)
     row->setReadOnly(!firmwareAtLeast(kChannelKnobFirmware));
 }
 
+// The operation mode is read with the device: without the unit's word the row says so and is
+// locked, so that no start value is shown or written over a mode nobody has read.
+void showOperationMode(QVantelMenuItem *row)
+{
+    const TComDevice *device = comDevice();
+    if (!device->operationModeKnown()) {
+        showUnread(row);
+        return;
+    }
+    if (row->switchButton() && row->switchButton()->isHidden()) {
+        showSwitchRead(row);
+        row->setReadOnly(false);
+    }
+    if (row->values().isEmpty()) {
+        row->addValue(0, settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Standard")));
+        row->addValue(1, settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Extended")));
+    }
+    row->setChecked(device->isExtendedMode());
+}
+
+// The AES67 state likewise: read with the device, unknown without it.
+void showAes67State(QVantelMenuItem *row)
+{
+    const TComDevice *device = comDevice();
+    if (!device->aes67ResetKnown()) {
+        showUnread(row);
+        return;
+    }
+    if (showsUnreadChoice(row) || row->values().isEmpty()) {
+        row->clearValues();
+        row->addValue(0, settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Disabled")));
+        row->addValue(1, settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Active")));
+        row->setReadOnly(false);
+    }
+    showValue(row, device->aes67Reset() ? 0 : 1);
+}
+
 // The entries of the page's rows that show audio settings; the compressor's end one below the
 // limiter.
 void fillAudioRow(QVantelMenuItem *row, int rowId)
@@ -212,11 +249,8 @@ void QVantelSettingsPage::createAudioMenu()
         page, kRowChannelKnob, QVantelMenuItem::Switch, tr("Channel Knob Function")));
 
     if (aux && firmwareAtLeast(kInputFormatFirmware)) {
-        row = addSettingsRow(
-            page, kRowOperationMode, QVantelMenuItem::Switch, tr("Operation Mode"));
-        row->addValue(0, tr("Standard"));
-        row->addValue(1, tr("Extended"));
-        row->setChecked(device->isExtendedMode());
+        showOperationMode(
+            addSettingsRow(page, kRowOperationMode, QVantelMenuItem::Switch, tr("Operation Mode")));
     }
 
     row = addSettingsRow(
@@ -238,9 +272,7 @@ void QVantelSettingsPage::createAudioMenu()
     const bool aes67 = hasAes67Section();
     if (aes67) {
         addSettingsRow(page, -1, QVantelMenuItem::Caption, tr("AES67"), 10, 20);
-        row = addSettingsRow(page, kRowAes67State, QVantelMenuItem::Choice, tr("State"), 60);
-        row->addValue(0, tr("Disabled"));
-        row->addValue(1, tr("Active"));
+        addSettingsRow(page, kRowAes67State, QVantelMenuItem::Choice, tr("State"), 60);
     } else {
         addSettingsRow(page, -1, QVantelMenuItem::Caption, QString(), 10, 20);
     }
@@ -274,7 +306,7 @@ void QVantelSettingsPage::refreshAudioPage(QVantelMenuItems *page)
     if (QVantelMenuItem *row = page->findItem(kRowChannelKnob))
         showChannelKnob(row);
     if (QVantelMenuItem *row = page->findItem(kRowOperationMode))
-        row->setChecked(device->isExtendedMode());
+        showOperationMode(row);
     if (QVantelMenuItem *row = page->findItem(kRowDynamics);
         showAudioRead(row, TAudioSettings::DrcState)) {
         row->setChecked(audio->drcState());
@@ -297,7 +329,7 @@ void QVantelSettingsPage::refreshAudioPage(QVantelMenuItems *page)
         showValue(row, audio->drcAttack());
     }
     if (QVantelMenuItem *row = page->findItem(kRowAes67State))
-        showValue(row, device->aes67Reset() ? 0 : 1);
+        showAes67State(row);
     if (QVantelMenuItem *row = page->findItem(kPageRavenna)) {
         bool locked = true;
         if (audio->auxiliaryBoard() && (device->deviceOptions() & TComDevice::OptionRavenna))

@@ -10,6 +10,8 @@
 #include "widgets/qvantelmenuitems.h"
 #include "widgets/qvantelmenuwidget.h"
 #include "widgets/qvantelswitch.h"
+#include "widgets/qvantelwheel.h"
+#include "widgets/unreadvalue.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -124,6 +126,8 @@ void showUnread(QVantelMenuItem *row)
         row->clearValues();
         row->addValue(-1, unknown);
         row->selectValue(-1, true, false);
+        // Nor does a wheel point at a start it would be read as (clearValues() ends the mark).
+        QVantel::setUnreadValue(row->wheel(), true);
         break;
     default:
         // Said, not left empty: an empty row would pass for a value the unit has not set.

@@ -403,9 +403,29 @@ void QVantelSettingsPage::refreshLabelsPage(QVantelMenuItems *page)
                   model->isContactLabelKnown(index),
                   model->contactLabel(index));
     }
+    refreshLabelInputs(page, true);
+}
+
+void QVantelSettingsPage::refreshLabelInputs(QVantelMenuItems *page, bool all)
+{
+    if (!page)
+        return;
+    // An input label is the name in the input's matrix row: unread, it says so and is locked,
+    // so that no text typed over a name nobody has read is written.
+    const TMatrixSettings *matrix = matrixSettings();
     for (const auto &[rowId, input] : labelInputs) {
-        if (QVantelMenuItem *row = page->findItem(rowId))
-            row->setValueText(matrixSettings()->inputNames(input));
+        QVantelMenuItem *row = page->findItem(rowId);
+        if (!row)
+            continue;
+        const bool missing = matrix->isRowMissing(TMatrixSettings::Row::Input, input);
+        if (!all && row->isReadOnly() == missing)
+            continue;
+        if (missing) {
+            showUnread(row);
+        } else {
+            row->setValueText(matrix->inputNames(input));
+            row->setReadOnly(false);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/qvantelaudiobalance.h"
 
 #include "widgets/qvantelevent.h"
+#include "widgets/unreadvalue.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -135,6 +136,9 @@ void QVantelAudioBalance::paintEvent(QPaintEvent *)
                      Qt::AlignRight | Qt::AlignVCenter,
                      QStringLiteral("Tx"));
 
+    // A balance the unit has not sent has no place on the scale.
+    if (QVantel::isUnreadValue(this))
+        return;
     painter.setPen(QPen(marker, 3));
     painter.drawLine(markerX(), 0, markerX(), 16);
 }

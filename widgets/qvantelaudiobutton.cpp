@@ -1,7 +1,9 @@
 #include "widgets/qvantelaudiobutton.h"
 
 #include "widgets/qvantelbutton.h"
+#include "widgets/unreadvalue.h"
 
+#include <QDynamicPropertyChangeEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,8 +66,26 @@ void QVantelAudioButton::setGain(int gain)
     if (gain == m_gain)
         return;
     m_gain = gain;
-    m_levelLabel->setText(gain == -160 ? tr("Off") : tr("%1dB").arg(gain));
+    updateLevelText();
     emit gainChanged(gain);
+}
+
+void QVantelAudioButton::updateLevelText()
+{
+    if (QVantel::isUnreadValue(this))
+        m_levelLabel->setText(QVantel::unreadValueText());
+    else
+        m_levelLabel->setText(m_gain == -160 ? tr("Off") : tr("%1dB").arg(m_gain));
+}
+
+bool QVantelAudioButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName()
+               == QVantel::kUnreadValueProperty) {
+        updateLevelText();
+    }
+    return QVantelAudioBase::event(event);
 }
 
 void QVantelAudioButton::setName(const QString &label, bool force)
@@ -108,6 +128,9 @@ void QVantelAudioButton::mousePressEvent(QMouseEvent *event)
 void QVantelAudioButton::paintEvent(QPaintEvent *event)
 {
     QVantelAudioBase::paintEvent(event);
+    // A mix the unit has not sent has no panning to show.
+    if (QVantel::isUnreadValue(this))
+        return;
     QPainter painter(this);
     painter.setFont(m_levelLabel->font());
     const QRect area = m_levelLabel->geometry();

@@ -36,11 +36,15 @@ signals:
     void rightButtonClicked();
 
 protected:
+    // Follows the unread mark (QVantel::setUnreadValue()): the gain and the panning marks give
+    // way to the unread text.
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void updateButtonText();
+    void updateLevelText();
 
     bool m_selected = false;
     QVantelButton *m_button = nullptr;

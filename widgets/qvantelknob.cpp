@@ -1,6 +1,7 @@
 #include "widgets/qvantelknob.h"
 
 #include "widgets/qvantelevent.h"
+#include "widgets/unreadvalue.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -117,6 +118,8 @@ QString QVantelKnob::textAt(int index) const
 
 QString QVantelKnob::displayText() const
 {
+    if (QVantel::isUnreadValue(this))
+        return QVantel::unreadValueText();
     if (m_value == m_minimum && !m_minimumText.isEmpty())
         return m_minimumText;
     if (m_value == m_maximum && !m_maximumText.isEmpty())
@@ -247,6 +250,10 @@ void QVantelKnob::paintEvent(QPaintEvent *)
 
     painter.setPen(isEnabled() ? palette().color(QPalette::WindowText) : QColor(Qt::darkGray));
     painter.drawText(ringRect, Qt::AlignCenter, displayText());
+
+    // A value the unit has not sent has no place on the ring, nor a panning.
+    if (QVantel::isUnreadValue(this))
+        return;
 
     if (m_panning) {
         const bool engaged = isChecked();

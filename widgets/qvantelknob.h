@@ -55,7 +55,9 @@ public:
     int valueAt(int index) const;
     QString textAt(int index) const;
 
-    // The text drawn in the middle of the ring for the current state.
+    // The text drawn in the middle of the ring for the current state; the unread text while the
+    // knob is marked unread (QVantel::setUnreadValue()), which also leaves out the pointer and the
+    // panning marks.
     QString displayText() const;
     // The pointer's angle in degrees, clockwise from straight down (30 at the minimum).
     qreal pointerAngle() const;

@@ -9,6 +9,7 @@
 #include "widgets/qvantelswitch.h"
 #include "widgets/qvantelwheel.h"
 #include "widgets/qvantelwraplabel.h"
+#include "widgets/unreadvalue.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -150,6 +151,8 @@ void QVantelMenuItem::clearValues()
 {
     m_currentIndex = -1;
     m_values.clear();
+    // New entries are the unit's or the page's own: the wheel's unread mark ends with the old.
+    QVantel::setUnreadValue(m_wheel, false);
 }
 
 int QVantelMenuItem::findValue(int value, bool noFallback) const

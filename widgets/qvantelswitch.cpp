@@ -2,6 +2,7 @@
 
 #include "resources/tallydeskresources.h"
 #include "widgets/qvantelimage.h"
+#include "widgets/unreadvalue.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -41,6 +42,13 @@ void QVantelSwitch::paintImage(QAbstractButton *button,
                                const QString &offImage,
                                bool dimmed)
 {
+    if (QVantel::isUnreadValue(button)) {
+        // Neither on nor off: the unit has not said which.
+        QPainter painter(button);
+        painter.setPen(button->palette().color(QPalette::WindowText));
+        painter.drawText(button->rect(), Qt::AlignCenter, QVantel::unreadValueText());
+        return;
+    }
     const QPixmap image = qvantelPixmap(button->isChecked() ? onImage : offImage);
     if (image.isNull())
         return;

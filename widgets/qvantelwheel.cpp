@@ -1,6 +1,7 @@
 #include "widgets/qvantelwheel.h"
 
 #include "widgets/qvantelevent.h"
+#include "widgets/unreadvalue.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -114,6 +115,9 @@ void QVantelWheel::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(ringRect);
 
+    // A value the unit has not sent has no place on the ring.
+    if (QVantel::isUnreadValue(this))
+        return;
     painter.translate(ringRect.center());
     painter.rotate(pointerAngle());
     const qreal radius = ringRect.width() / 2;

@@ -70,6 +70,14 @@ void TestQVantelMainPage::freshPage()
 void TestQVantelMainPage::inputNamesFollowTheMatrix()
 {
     TMatrixSettings *matrix = matrixSettings();
+    // The positions and names as the unit sends them.
+    std::map<std::string, std::string> rows;
+    for (int n = 1; n <= 19; ++n)
+        rows["matrix_in" + std::to_string(n)] = "0020,";
+    rows["matrix_po1"] = "0203040E";
+    rows["matrix_po2"] = "0103040E";
+    QVERIFY(matrix->applyParams(rows));
+    QCOMPARE(m_page->inputButton(0)->text(), matrix->inputName(1));
     // Configuration bytes are the input plus 1; 0 and bytes beyond the matrix name no input.
     QVERIFY(matrix->setAudioConfig(0, {2, 1, 0, 27}, false));
     QCOMPARE(m_page->inputButton(0)->text(), matrix->inputName(1));

@@ -58,6 +58,16 @@ bool audioPages(const QString &folder)
         auto *window = new QVantelWindow(&host);
         host.show();
         window->completeLogin();
+
+        // Before the unit has sent anything: every control unread, locked, and no number shown.
+        ok = writePage(folder,
+                       QStringLiteral("audiopage-before-read.png"),
+                       window->page(QVantel::AudioPage))
+             && ok;
+        window->page(QVantel::AudioPage)->hide();
+
+        // The matrix rows marked as the unit's first: a row nobody has read takes no change.
+        PageFixture::matrixRowsReported();
         fillModel();
         PageFixture::matrixRowsReported();
         PageFixture::audioReady();
@@ -101,15 +111,15 @@ bool audioPages(const QString &folder)
         // are locked, and the page says so.
         TMatrixSettings *matrix = matrixSettings();
         matrix->reset();
-        fillModel();
         PageFixture::matrixRowsReported({"matrix_in1", "matrix_in3"});
+        fillModel();
         matrix->setState(TComController::StateReady);
         ok = writePage(folder, QStringLiteral("audioinputpage-unsent-rows.png"), inputPage) && ok;
 
         // A unit that did not send its master gains: the PROGRAM and COORD knobs are locked.
         matrix->reset();
-        fillModel();
         PageFixture::matrixRowsReported({"matrix_mgn"});
+        fillModel();
         matrix->setState(TComController::StateReady);
         ok = writePage(folder, QStringLiteral("audiopage-unsent-master-gains.png"), audioPage)
              && ok;
@@ -123,6 +133,14 @@ bool audioPages(const QString &folder)
         ok = writePage(folder,
                        QStringLiteral("audiooutputpage-unsent-level.png"),
                        window->page(QVantel::AudioOutputPage))
+             && ok;
+
+        // A unit that did not send several switches of the input page: the notice names them
+        // all within its line.
+        audioSettings()->reset();
+        PageFixture::audioReady(
+            {"input3_pad", "input4_pad", "input3_filter", "input4_limiter", "input2_power"});
+        ok = writePage(folder, QStringLiteral("audioinputpage-unsent-switches.png"), inputPage)
              && ok;
     }
     for (int page = QVantel::AudioPage; page <= QVantel::AudioOutputPage; ++page)

@@ -178,6 +178,16 @@ bool setValue(TAudioSettings &s, int param, const QVariant &v, bool send)
     }
 }
 
+// Every value marked read, as a unit reporting the start values would: each key with an empty
+// text, which gives the start value.
+void markRead(TAudioSettings &s)
+{
+    std::map<std::string, std::string> values;
+    for (int param = 0; param <= TAudioSettings::LinePair; ++param)
+        values[TAudioSettings::paramKey(param)] = std::string();
+    s.applyParams(values);
+}
+
 // Another value than v, of the same type.
 QVariant otherValue(const QVariant &v)
 {
@@ -223,6 +233,7 @@ private Q_SLOTS:
     void valueLeftOutIsMissing_data();
     void valueLeftOutIsMissing();
     void failedStartLeavesEveryValueMissing();
+    void unreadBeforeAnyRead();
     void accessorIsShared();
 
 private:
@@ -360,6 +371,8 @@ void tst_AudioSettings::writeWords_data()
     QTest::newRow("phantom power") << any << int(A::Input1Power) << QVariant(true) << "48V";
     QTest::newRow("switch") << any << int(A::Input3Pad) << QVariant(true) << "on";
     QTest::newRow("pair") << any << int(A::LinePair) << QVariant(true) << "on";
+    // Firmware before 2.0 has no pair keys: the value is kept here.
+    QTest::newRow("pair on 1.13.9") << 0x10d09U << int(A::LinePair) << QVariant(true) << QString();
     QTest::newRow("ratio whole") << any << int(A::DrcRatioCmp) << QVariant(4.0F) << "4";
     QTest::newRow("ratio fraction") << any << int(A::DrcRatioCmp) << QVariant(2.5F) << "2.5";
     QTest::newRow("attack") << any << int(A::DrcAttack) << QVariant(2) << "2";
@@ -389,6 +402,7 @@ void tst_AudioSettings::writeWords()
 
     firmwareVersion = firmware;
     TAudioSettings s(m_link.com.get());
+    markRead(s);
     QSignalSpy spy(&s, &TAudioSettings::controllerParamChanged);
 
     QVERIFY(setValue(s, param, value, true));
@@ -413,6 +427,7 @@ void tst_AudioSettings::writeWords()
 void tst_AudioSettings::unchangedValueSendsNothing()
 {
     TAudioSettings s(m_link.com.get());
+    markRead(s);
     QSignalSpy spy(&s, &TAudioSettings::controllerParamChanged);
     QVERIFY(s.setLineOutputLevel(16, true));
     QVERIFY(s.setInput1Power(false, true));
@@ -425,6 +440,7 @@ void tst_AudioSettings::unchangedValueSendsNothing()
 void tst_AudioSettings::refusedWriteKeepsValue()
 {
     TAudioSettings s(m_link.com.get());
+    markRead(s);
     QSignalSpy spy(&s, &TAudioSettings::controllerParamChanged);
     m_link.fake->refuseKey(QStringLiteral("input2_gain"), QStringLiteral("015-not allowed"));
     m_link.fake->refuseKey(QStringLiteral("wave_file"), QStringLiteral("015-not allowed"));
@@ -634,6 +650,7 @@ void tst_AudioSettings::newsOlderThanWhatWasTaken()
 {
     ksm::CCom *com = m_link.com.get();
     TAudioSettings s(com);
+    markRead(s);
     QList<QPair<ksm::CMsg, qint64>> arrived;
     connect(com, &ksm::CCom::messageReceived, this, [&](const RpcMessage &message) {
         arrived.append({message.body(), com->signalArrival()});
@@ -751,7 +768,7 @@ void tst_AudioSettings::valueLeftOutIsMissing()
 
     s.reset();
     QVERIFY(!s.isKnown(param));
-    QVERIFY(!s.isMissing(param));
+    QVERIFY(s.isMissing(param));
 }
 
 // A start whose read fails leaves every value missing, so that nothing is written over what the
@@ -777,6 +794,38 @@ void tst_AudioSettings::failedStartLeavesEveryValueMissing()
     QVERIFY(!s.readHasFailed());
     QVERIFY(!s.isMissing(TAudioSettings::Input1Gain));
     QVERIFY(s.setInput1Gain(1, true));
+}
+
+// Every value the firmware has is unread from the start, before any read is made: missing, and
+// its setter writes nothing. Firmware before 2.0 has none of the seven pair keys: they are never
+// missing there, and never asked for.
+void tst_AudioSettings::unreadBeforeAnyRead()
+{
+    TAudioSettings s(m_link.com.get());
+    for (int param = 0; param <= TAudioSettings::LinePair; ++param)
+        QVERIFY2(s.isMissing(param), TAudioSettings::paramKey(param).data());
+    QVERIFY(!s.setInput1Gain(1, true));
+    QVERIFY(!s.setDrcState(true, true));
+    QVERIFY(!s.setLineOutputLevel(16, true));
+    QVERIFY(!s.setLinePair(true, true));
+    QCOMPARE(s.input1Gain(), 0);
+    QVERIFY(!s.drcState());
+    QCOMPARE(m_link.fake->requestCount(), 0);
+
+    firmwareVersion = firmwareVersionOf(1, 13, 9);
+    QVERIFY(s.start(true));
+    const std::vector<TAudioSettings::CtlrParam> pairs = {TAudioSettings::Input2Pair,
+                                                          TAudioSettings::Input4Pair,
+                                                          TAudioSettings::AuxPair,
+                                                          TAudioSettings::AesPair,
+                                                          TAudioSettings::RavInPair,
+                                                          TAudioSettings::RavOuPair,
+                                                          TAudioSettings::LinePair};
+    for (int param = 0; param <= TAudioSettings::LinePair; ++param)
+        QVERIFY2(!s.isMissing(param), TAudioSettings::paramKey(param).data());
+    m_link.fake->clearLog();
+    QVERIFY(s.readMissing(pairs));
+    QCOMPARE(m_link.fake->requestCount(), 0);
 }
 
 void tst_AudioSettings::accessorIsShared()

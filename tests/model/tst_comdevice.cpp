@@ -479,22 +479,26 @@ void tst_ComDevice::setterStopsAtFirstRefusal_data()
     QTest::addColumn<QString>("setter");
     QTest::addColumn<int>("refused"); // the request refused, 0 for none
     QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("read"); // whether the unit's value came first
 
-    QTest::newRow("codec mode, AoIP refuses") << "codecMode" << 1 << 1;
-    QTest::newRow("codec mode, audio refuses") << "codecMode" << 2 << 2;
-    QTest::newRow("codec mode, reinit fails") << "codecMode" << 3 << 3;
-    QTest::newRow("codec mode, accepted") << "codecMode" << 0 << 3;
-    QTest::newRow("operation mode, DSP refuses") << "operationMode" << 1 << 1;
-    QTest::newRow("operation mode, AIC refuses") << "operationMode" << 2 << 2;
-    QTest::newRow("operation mode, AoIP refuses") << "operationMode" << 3 << 3;
-    QTest::newRow("operation mode, reinit fails") << "operationMode" << 4 << 4;
-    QTest::newRow("operation mode, accepted") << "operationMode" << 0 << 4;
-    QTest::newRow("coordination, refused") << "coordinationMode" << 1 << 1;
-    QTest::newRow("coordination, accepted") << "coordinationMode" << 0 << 1;
-    QTest::newRow("codec, refused") << "codec" << 1 << 1;
-    QTest::newRow("aes67 reset, accepted") << "aes67Reset" << 0 << 1;
-    QTest::newRow("default network, refused") << "defaultNetwork" << 1 << 1;
-    QTest::newRow("secondary network, accepted") << "secondaryNetwork" << 0 << 1;
+    QTest::newRow("codec mode, AoIP refuses") << "codecMode" << 1 << 1 << true;
+    QTest::newRow("codec mode, audio refuses") << "codecMode" << 2 << 2 << true;
+    QTest::newRow("codec mode, reinit fails") << "codecMode" << 3 << 3 << true;
+    QTest::newRow("codec mode, accepted") << "codecMode" << 0 << 3 << true;
+    QTest::newRow("operation mode, DSP refuses") << "operationMode" << 1 << 1 << true;
+    QTest::newRow("operation mode, AIC refuses") << "operationMode" << 2 << 2 << true;
+    QTest::newRow("operation mode, AoIP refuses") << "operationMode" << 3 << 3 << true;
+    QTest::newRow("operation mode, reinit fails") << "operationMode" << 4 << 4 << true;
+    QTest::newRow("operation mode, accepted") << "operationMode" << 0 << 4 << true;
+    QTest::newRow("coordination, refused") << "coordinationMode" << 1 << 1 << true;
+    QTest::newRow("coordination, accepted") << "coordinationMode" << 0 << 1 << true;
+    QTest::newRow("codec, refused") << "codec" << 1 << 1 << true;
+    QTest::newRow("aes67 reset, accepted") << "aes67Reset" << 0 << 1 << true;
+    // A value the unit has not sent is never written over.
+    QTest::newRow("operation mode, unread") << "operationMode" << 0 << 0 << false;
+    QTest::newRow("aes67 reset, unread") << "aes67Reset" << 0 << 0 << false;
+    QTest::newRow("default network, refused") << "defaultNetwork" << 1 << 1 << true;
+    QTest::newRow("secondary network, accepted") << "secondaryNetwork" << 0 << 1 << true;
 }
 
 void tst_ComDevice::setterStopsAtFirstRefusal()
@@ -502,8 +506,14 @@ void tst_ComDevice::setterStopsAtFirstRefusal()
     QFETCH(QString, setter);
     QFETCH(int, refused);
     QFETCH(int, requests);
+    QFETCH(bool, read);
 
     TComDevice &device = *m_fx.device;
+    if (read) {
+        // The start values taken as the unit's, as a read of them would.
+        device.setOperationMode(0, false);
+        device.setAes67Reset(false, false);
+    }
     if (refused)
         refuseNthRequest(*m_fx.fake(), refused);
     QList<int> seen;
@@ -546,10 +556,11 @@ void tst_ComDevice::setterStopsAtFirstRefusal()
         changed = device.secondaryNetwork() == "wifi.0";
     }
 
+    const bool taken = read && refused == 0;
     QCOMPARE(m_fx.fake()->requestCount(), requests);
-    QCOMPARE(result, refused == 0);
-    QCOMPARE(changed, refused == 0);
-    QCOMPARE(seen, refused == 0 ? QList<int>{code} : QList<int>{});
+    QCOMPARE(result, taken);
+    QCOMPARE(changed, taken);
+    QCOMPARE(seen, taken ? QList<int>{code} : QList<int>{});
 }
 
 void tst_ComDevice::unchangedOrUnreadableSendsNothing()

@@ -9,6 +9,7 @@
 #include "model/deviceoptionword.h"
 #include "model/firmwareversion.h"
 #include "tests/model/linkedfake.h"
+#include "tests/pages/pagefixture.h"
 #include "tests/support/fakequorix.h"
 
 #include <QSignalSpy>
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void missingRowsReadAgain();
     void wordsWrittenOverTheUnits();
     void failedReadLeavesEveryRowMissing();
+    void rowsUnreadBeforeAnyRead();
     void readAllKeys_data();
     void readAllKeys();
     void startReadsSilently();
@@ -177,6 +179,8 @@ void tst_MatrixSettings::constructionDefaults()
 void tst_MatrixSettings::inputNames()
 {
     TMatrixSettings m(nullptr);
+    // Rows the unit sent: the test's own changes of them are taken.
+    PageFixture::matrixRowsReported({}, &m);
     QSignalSpy spy(&m, &TMatrixSettings::inputNameChanged);
     QCOMPARE(m.inputName(0), QStringLiteral("INPUT 1"));
     QCOMPARE(m.inputName(9), QStringLiteral("RAV. 1"));
@@ -200,6 +204,8 @@ void tst_MatrixSettings::inputNames()
 void tst_MatrixSettings::inputNamesFollowTheDevice()
 {
     TMatrixSettings m(nullptr);
+    // Rows the unit sent: the test's own changes of them are taken.
+    PageFixture::matrixRowsReported({}, &m);
     QCOMPARE(m.inputName(9), QStringLiteral("RAV. 1"));
 
     ksm::CCom *client = comClient();
@@ -356,6 +362,13 @@ void tst_MatrixSettings::receivedRows_data()
                                     QVERIFY(m.isRowKnown(TMatrixSettings::Row::Mix, 1));
                                     QVERIFY(!m.isRowKnown(TMatrixSettings::Row::Mix, 0));
                                 });
+    // The first row sets every cell, bytes equal to the start record included.
+    QTest::newRow("first mix row, the start record's bytes")
+        << any << "matrix_hp2" << bytes("C0", 21).toLatin1() << Check([](const M &m) {
+               QVERIFY(m.node(0, 4).isOn() && m.node(0, 5).isOn());
+               QCOMPARE(m.node(0, 4).gain, -160.0F);
+               QCOMPARE(m.node(24, 5).gain, -160.0F);
+           });
     QTest::newRow("short mix row of old firmware")
         << 0x10600U << "matrix_hp1" << (QStringLiteral("80") + bytes("00", 11)).toLatin1()
         << Check([](const M &m) {
@@ -835,6 +848,8 @@ void tst_MatrixSettings::nodeFactor()
     QFETCH(double, factor);
 
     TMatrixSettings m(nullptr);
+    // Rows the unit sent: the test's own changes of them are taken.
+    PageFixture::matrixRowsReported({}, &m);
     QVERIFY(setup(m));
     QVERIFY2(sameFactor(m.node(input, output).linear, factor),
              qPrintable(QStringLiteral("%1 != %2").arg(m.node(input, output).linear).arg(factor)));
@@ -845,6 +860,8 @@ void tst_MatrixSettings::offCellStillSignals()
     // recomputeNode() and the gain signals wait for construction; after it, a cell that is off
     // still signals when recomputed with emit.
     TMatrixSettings m(nullptr);
+    // Rows the unit sent: the test's own changes of them are taken.
+    PageFixture::matrixRowsReported({}, &m);
     QSignalSpy nodeSpy(&m, &TMatrixSettings::nodeChanged);
     QSignalSpy gainSpy(&m, &TMatrixSettings::inputGainChanged);
     m.recomputeNode(7, 0, true);
@@ -858,6 +875,8 @@ void tst_MatrixSettings::offCellStillSignals()
 void tst_MatrixSettings::copies()
 {
     TMatrixSettings m(nullptr);
+    // Rows the unit sent: the test's own changes of them are taken.
+    PageFixture::matrixRowsReported({}, &m);
     QSignalSpy spy(&m, &TMatrixSettings::nodeCopyChanged);
 
     m.copyOutput(2, 4);
@@ -921,7 +940,10 @@ void tst_MatrixSettings::copies()
 void tst_MatrixSettings::cellSetterOutcomes()
 {
     TMatrixSettings m(m_link.com.get());
-    // Before start nothing is sent; rows are stored.
+    // Before any read the row is unread: the change is refused. Once the row is the unit's
+    // (here marked so), before start nothing is sent; rows are stored.
+    QVERIFY(!m.setNodeOn(2, 0, true));
+    PageFixture::matrixRowsReported({}, &m);
     QVERIFY(m.setNodeOn(2, 0, true));
     QCOMPARE(m.inputRow(2).word, quint16(0xA0));
     QCOMPARE(m_link.fake->requestCount(), 0);
@@ -1314,9 +1336,46 @@ void tst_MatrixSettings::failedReadLeavesEveryRowMissing()
     QVERIFY(m.start(true));
     QVERIFY(!m.isRowMissing(Row::Mix, 3));
     QVERIFY(m.setNodeOn(8, 8, true));
-    // A new session starts with nothing missing.
+    // A new session starts with nothing read.
     m.reset();
-    QVERIFY(!m.isRowMissing(Row::Input, 0));
+    QVERIFY(m.isRowMissing(Row::Input, 0));
+    QVERIFY(m.isRowMissing(Row::Mix, 3));
+}
+
+// Before any read (none made yet, or the device read stopped before the matrix), every row and
+// word the firmware has is missing: the pages' changes of it are refused and write nothing.
+void tst_MatrixSettings::rowsUnreadBeforeAnyRead()
+{
+    seedUnit();
+    TMatrixSettings m(m_link.com.get());
+    using Row = TMatrixSettings::Row;
+    for (const auto &[row, index] : {std::pair{Row::Input, 0},
+                                     std::pair{Row::Input, 8},
+                                     std::pair{Row::Output, 10},
+                                     std::pair{Row::Mix, 1},
+                                     std::pair{Row::Balance, 0},
+                                     std::pair{Row::Position, 0},
+                                     std::pair{Row::Options, 0},
+                                     std::pair{Row::MasterGain, 0},
+                                     std::pair{Row::Volume, 0}}) {
+        QVERIFY(m.isRowMissing(row, index));
+    }
+    const Snapshot before(m);
+    QVERIFY(!m.setNodeOn(8, 0, true));
+    QVERIFY(!m.setNodeOn(8, 4, true));
+    QVERIFY(!m.setInputGain(8, -6.0F));
+    QVERIFY(!m.setInputName(8, QStringLiteral("Laptop")));
+    QVERIFY(!m.setOutputGain(1, -3.0F));
+    QVERIFY(!m.setMatrixOptions(0x20000000U, true));
+    QVERIFY(!m.setAudioConfig(0, {1, 2, 3, 4}, true));
+    QVERIFY(Snapshot(m) == before);
+    QCOMPARE(m_link.fake->requestCount(), 0);
+
+    // Read, they are the unit's and written as ever.
+    QVERIFY(m.start(true));
+    QVERIFY(!m.isRowMissing(Row::Input, 8));
+    QVERIFY(m.setNodeOn(8, 0, true));
+    QVERIFY(m_link.fake->lastRequest().isSetOf(QStringLiteral("matrix_in9")));
 }
 
 void tst_MatrixSettings::readAllKeys_data()
@@ -1495,8 +1554,8 @@ void tst_MatrixSettings::resetRestoresRows()
     QCOMPARE(m.auxGain(1), -4.0F);
     QVERIFY(m.isCopyTarget(5));
 
-    // Writes after the reset are stored, not sent.
-    QVERIFY(m.setNodeOn(0, 0, true));
+    // After the reset nothing is the unit's: a change is refused, and nothing is sent.
+    QVERIFY(!m.setNodeOn(0, 0, true));
     QCOMPARE(m_link.fake->requestCount(), 1);
 }
 

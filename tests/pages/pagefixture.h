@@ -126,11 +126,14 @@ struct PageFixture
         audio->applyParams(values);
     }
 
-    // Hands the matrix its own rows as the unit's, so that they are known and the pages' writes
-    // of them go out; the model is left as it is. The keys of unsent are left out.
-    static void matrixRowsReported(const std::set<std::string> &unsent = {})
+    // Hands the matrix (the shared one when null) its own rows as the unit's, so that they are
+    // known and the pages' writes of them go out; the model is left as it is. The keys of unsent
+    // are left out.
+    static void matrixRowsReported(const std::set<std::string> &unsent = {},
+                                   TMatrixSettings *matrix = nullptr)
     {
-        TMatrixSettings *matrix = matrixSettings();
+        if (!matrix)
+            matrix = matrixSettings();
         const auto hex = [](unsigned value, int digits) {
             return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
         };
@@ -149,15 +152,24 @@ struct PageFixture
             report("matrix_ou" + std::to_string(output + 1), hex(matrix->outputRow(output), 2));
         for (int h = 0; h < TMatrixSettings::HeadphoneCount; ++h) {
             const std::string number = std::to_string(h + 1);
+            // The mix and balance rows from the cells the pages show (the start records need
+            // not match them), so that the first row received leaves them as they are.
+            const int left = QVantel::headphoneLeftOutput(h);
+            const int right = QVantel::headphoneRightOutput(h);
             QString mix;
             for (int input = 0; input <= 24; ++input) {
-                if (TMatrixSettings::isMixInput(h, input, 24))
-                    mix += hex(matrix->headphoneMix(h)[size_t(input)], 2);
+                if (!TMatrixSettings::isMixInput(h, input, 24))
+                    continue;
+                const TMatrixSettings::Node &node = matrix->node(input, left);
+                unsigned byte = TMatrixSettings::gainBits(node.gain);
+                byte |= node.isOn() ? 0x40U : 0U;
+                byte |= matrix->node(input, right).isOn() ? 0x80U : 0U;
+                mix += hex(byte, 2);
             }
             report("matrix_hp" + number, mix);
             QString balance;
             for (int input : {12, 13, 19, 20, 21, 24})
-                balance += hex(matrix->headphoneBalance(h)[size_t(input)], 2);
+                balance += hex(unsigned(matrix->node(input, left).balance), 2);
             report("matrix_bal" + number, balance);
             QString config;
             for (quint8 byte : matrix->audioConfig(h))

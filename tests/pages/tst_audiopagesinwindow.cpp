@@ -44,6 +44,10 @@ private:
 void TestAudioPagesInWindow::init()
 {
     QVERIFY(m_fixture.start());
+    // The unit's values and rows as read: what the tests change is written. Values the unit
+    // did not send are the business of tst_unsentmatrixrows and tst_unreadbeforeread.
+    PageFixture::matrixRowsReported();
+    PageFixture::audioValuesReported();
     registerPages();
     m_window = std::make_unique<QVantelWindow>();
     m_window->show();

@@ -44,6 +44,10 @@ private:
 void TestQVantelAudioAuxiliaryPage::init()
 {
     QVERIFY(m_fixture.start());
+    // The unit's values and rows as read: what the tests change is written. Values the unit
+    // did not send are the business of tst_unsentmatrixrows and tst_unreadbeforeread.
+    PageFixture::matrixRowsReported();
+    PageFixture::audioValuesReported();
     m_page = std::make_unique<Page>();
     m_page->resetView();
     m_page->show();

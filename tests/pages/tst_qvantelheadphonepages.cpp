@@ -211,7 +211,7 @@ void tst_QVantelHeadphonePages::oneMixWritePerAction_data()
     QTest::newRow("page 1 position routing")
         << 0 << false << PageAction([](QVantelHeadphoneWidget *page) {
                static_cast<QVantelHeadphonePositionPage *>(page)->positionButton(2)->setPanning(
-                   QVantel::PanNone);
+                   QVantel::PanLeft);
            });
     QTest::newRow("page 1 position popup")
         << 0 << false << PageAction([](QVantelHeadphoneWidget *page) {
@@ -224,7 +224,7 @@ void tst_QVantelHeadphonePages::oneMixWritePerAction_data()
     QTest::newRow("page 2 strip routing") << 1 << false << panning(4, QVantel::PanRight);
     QTest::newRow("page 3 programme split") << 2 << true << panning(20, QVantel::PanStereo);
     QTest::newRow("page 4 coordination routing") << 3 << true << panning(21, QVantel::PanLeft);
-    QTest::newRow("page 4 strip routing") << 3 << false << panning(0, QVantel::PanNone);
+    QTest::newRow("page 4 strip routing") << 3 << false << panning(0, QVantel::PanLeft);
 }
 
 void tst_QVantelHeadphonePages::oneMixWritePerAction()
@@ -252,6 +252,9 @@ void tst_QVantelHeadphonePages::nodeChangesShown()
     QVERIFY(comDevice()->setOperationMode(1, false));
     makeReady();
     TMatrixSettings *matrix = matrixSettings();
+    // USB on both ears of headphone 3.
+    matrix->setNodeOn(8, 6, true);
+    matrix->setNodeOn(8, 7, true);
 
     // The split pattern: 20 and 12 on the left only, 24 on the right only (set first: the page
     // has no strip of its own for 24).
@@ -736,6 +739,7 @@ void tst_QVantelHeadphonePages::positionsFollowTheAudioConfiguration()
     makeReady();
     TMatrixSettings *matrix = matrixSettings();
     matrix->setNodeOn(8, 2, false);
+    matrix->setNodeOn(8, 3, true);
     matrix->setNodeGain(8, 2, -5.0F);
     matrix->setNodeGain(8, 3, -5.0F);
     m_fake->clearLog();
@@ -1003,6 +1007,7 @@ void tst_QVantelHeadphonePages::windowCarriesCopiesAndPageBar()
     QVERIFY(first && third);
     QVERIFY(qobject_cast<QVantelHeadphone2Page *>(window->page(QVantel::Headphone2Page)));
     QVERIFY(qobject_cast<QVantelHeadphone4Page *>(window->page(QVantel::Headphone4Page)));
+    makeReady();
 
     first->strip(8)->setGain(7);
     QVantelMessage *message = first->copyClicked(1);

@@ -263,8 +263,11 @@ void TestUnsentMatrixRows::controlsLockedUntilTheRowArrives()
     PageFixture::refreshed(mode);
     QCOMPARE(matrixSettings()->start(true), !readRefused);
     m_fixture.fake->clearErrorReply();
+    // The audio settings read: only the row stays unread.
     if (sideTone)
         PageFixture::audioReady();
+    else
+        PageFixture::audioValuesReported();
 
     auto *lock = page->findChild<MatrixRowLock *>();
     QVERIFY(lock);

@@ -358,7 +358,9 @@ void TestSettingsTools::soundIdPage()
     m_fake->setList(
         QStringLiteral("device_opts"), {QStringLiteral("record_1")}, QStringLiteral("general"));
     QVERIFY(comDevice()->readDeviceOptions());
+    // Both settings as the unit's, as a read of them would leave them.
     audioSettings()->setWaveFile(std::string(), false);
+    audioSettings()->setWaveScut(false, false);
 
     // File present, nothing stored: off, "Disabled", writable.
     QVantelMenuItems *tools = openTools();
@@ -549,6 +551,21 @@ void TestSettingsTools::labelsCommitted()
     QVantelMenuItems *page = openPage(openTools(), kPageLabels);
     QVERIFY(page);
     QVERIFY(page->findItem(kRowFirstInputLabel));
+    QVantelMenuItem *input = page->findItem(kRowFirstInputLabel + 1);
+    QVERIFY(input);
+
+    // An input name the unit has not sent says so and is locked; its row arriving unlocks it.
+    QVERIFY(input->isReadOnly());
+    QCOMPARE(input->valueText(), QStringLiteral("Unknown"));
+    std::map<std::string, std::string> rows;
+    for (int index = 0; index < TMatrixSettings::InputRowCount; ++index) {
+        rows["matrix_in" + std::to_string(index + 1)]
+            = QStringLiteral("%1,")
+                  .arg(matrixSettings()->inputRow(index).word, 4, 16, QLatin1Char('0'))
+                  .toStdString();
+    }
+    QVERIFY(matrixSettings()->applyParams(rows));
+    QVERIFY(!input->isReadOnly());
     QCOMPARE(page->findItem(kRowFirstInputLabel)->valueText(),
              QString());                               // no stored name, no fixed name
     QVERIFY(!page->findItem(kRowFirstInputLabel + 5)); // no auxiliary board
@@ -565,7 +582,6 @@ void TestSettingsTools::labelsCommitted()
     m_page->itemCommitted(contact);
     QCOMPARE(softkeys()->contactLabel(0), QStringLiteral("Door"));
 
-    QVantelMenuItem *input = page->findItem(kRowFirstInputLabel + 1);
     input->setValueText(QStringLiteral("Guest"));
     m_page->itemCommitted(input);
     QCOMPARE(matrixSettings()->inputNames(1), QStringLiteral("Guest"));
