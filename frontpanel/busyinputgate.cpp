@@ -789,6 +789,11 @@ bool BusyInputGate::goesOnBetweenCalls(const HeldBack &held) const
         return true;
     if (held.onPanel)
         return false;
+    // The call after a write is part of what the operator applied (the write's read-back, the
+    // next write of an Apply): a command of the menu bar, clicked or chosen by its key, waits
+    // for the event loop, where it follows the notice a refused or failed write ends with.
+    if (m_client && m_client->lastCallWrote())
+        return false;
     if (held.event->isPointerEvent())
         return true;
     // A key outside the panel chooses a menu command (the menu bar's shortcuts, keys on the menu

@@ -36,8 +36,11 @@ class CallScope;
 // once: one event per pass of the event loop, and, at the start of every further synchronous
 // call, the window-level requests (Close, quit) and the pointer input and keys aimed outside the
 // panel (the menu bar and its shortcuts, dialogs, the message keyboard), so that none of them
-// waits for the end of a long run of calls. Input on the panel waits for a pass of the event loop:
-// its handlers are not run in the middle of another task's calls.
+// waits for the end of a long run of calls. Not at the start of the call after a write, though
+// (its read-back, an Apply's next write): what became of the operator's change comes first, and
+// the pointer input and keys outside the panel go on from the event loop, after the notice a
+// refused or failed write ends with. Input on the panel waits for a pass of the event loop: its
+// handlers are not run in the middle of another task's calls.
 //
 // A tap held back on a control that leaves the page shown (a page button, the menu's column of
 // sections, its Back, and outside the panel the window's headphone and phone buttons, which show
