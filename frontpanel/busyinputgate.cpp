@@ -818,6 +818,12 @@ bool BusyInputGate::goesOnBetweenCalls(const HeldBack &held) const
         return !(m_client && m_client->hasTask());
     if (held.onPanel)
         return false;
+    // What the operator applied (a task that wrote, an Apply, or the call right after a write:
+    // its read-back) says how it went first: a command of the menu bar, clicked or chosen by its
+    // key, waits for the event loop, where it follows the notice a refused or failed write ends
+    // with, as the window's Close does.
+    if (m_client && (m_client->hasWritingTask() || m_client->lastCallWrote()))
+        return false;
     if (held.event->isPointerEvent())
         return true;
     // A key outside the panel chooses a menu command (the menu bar's shortcuts, keys on the menu

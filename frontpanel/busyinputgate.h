@@ -36,15 +36,17 @@ class CallScope;
 // once: one event per pass of the event loop, and, at the start of every further synchronous
 // call, the window-level requests (Close, quit) and the pointer input and keys aimed outside the
 // panel (the menu bar and its shortcuts, dialogs, the message keyboard), so that none of them
-// waits for the end of a long run of calls. Input on the panel waits for a pass of the event loop:
-// its handlers are not run in the middle of another task's calls. The window-level requests are
-// never carried out while a task lives (ksm::CCom::hasTask()), in a wait, between its calls or in
-// a pass of the event loop inside it: the question whether to exit would stand in the middle of
-// the task, which would send its next read under it and return into an answered close. They are
-// held instead, and at the start of the next call of a task that only reads (a page's build) they
-// end it (ksm::CCom::endTasks()), so that the question is asked within one answer's time, from
-// the event loop, with nothing under it. A task that wrote (an Apply) runs to its end and says
-// how it went first.
+// waits for the end of a long run of calls. Not while a task that wrote lives, though (an Apply:
+// its read-back, its next write): what became of the operator's change comes first, and the
+// pointer input and keys outside the panel go on from the event loop, after the notice a refused
+// or failed write ends with. Input on the panel waits for a pass of the event loop: its handlers
+// are not run in the middle of another task's calls. The window-level requests are never carried
+// out while a task lives (ksm::CCom::hasTask()), in a wait, between its calls or in a pass of the
+// event loop inside it: the question whether to exit would stand in the middle of the task, which
+// would send its next read under it and return into an answered close. They are held instead,
+// and at the start of the next call of a task that only reads (a page's build) they end it
+// (ksm::CCom::endTasks()), so that the question is asked within one answer's time, from the event
+// loop, with nothing under it. A task that wrote runs to its end and says how it went first.
 //
 // A tap held back on a control that leaves the page shown (a page button, the menu's column of
 // sections, its Back, and outside the panel the window's headphone and phone buttons, which show

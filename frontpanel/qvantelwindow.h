@@ -107,7 +107,8 @@ public:
     static constexpr int kLevelCount = 17;
     // A cached level that means "no reading".
     static constexpr int kNoLevel = 99;
-    // A flood of messages is over once none was dropped for this long.
+    // A flood of messages is over once, for this long, none was dropped and the unit sent fewer
+    // than the held queue holds (HeldMessageQueue::kCountLimit).
     static constexpr int kFloodQuietMs = 10000;
     // How long after its answer to the request for its calls the unit's reports of them count.
     static constexpr int kCallReportGraceMs = 2000;
@@ -316,8 +317,11 @@ private:
     // reads wait for the answer.
     [[nodiscard]] static bool sessionQuestionStands();
     void runWorkAfterMessages();
-    // Notes what the messages dropped from the held queue concerned, and warns once.
+    // Notes what the messages dropped from the held queue concerned, and warns once per flood.
     void noteDropped(const std::vector<HeldMessageQueue::Entry> &dropped);
+    // Notes a message that came from the unit and was held without a drop: it tells whether a
+    // flood goes on.
+    void noteHeldWhole();
     // Reads afresh what the Afresh flags what name, as long as own is still wanted; returns the
     // flags left undone.
     int readAfresh(int what, const ksm::CallScope &own);
@@ -354,9 +358,14 @@ private:
     HeldMessageQueue m_deferredMessages;
     // What dropped messages concerned (Afresh flags), read afresh once the rest is handled.
     int m_readAfresh = 0;
-    // When held messages were last dropped: the warning is logged once per flood, that is again
-    // only after kFloodQuietMs without a drop. Invalid before the first drop of a session.
-    QElapsedTimer m_lastDrop;
+    // When a flood last showed: held messages were dropped, or the unit sent as many messages as
+    // the held queue holds within kFloodQuietMs. The drop warning is logged once per flood, that
+    // is again only after kFloodQuietMs without either: between its own reads the program keeps
+    // up with a flood and drops nothing, so the lack of drops alone does not end it. Invalid before
+    // the first drop of a session.
+    QElapsedTimer m_floodSeen;
+    // The messages held since the flood last showed.
+    int m_floodMessages = 0;
     // The calls held when the unit was asked for the calls it holds, the arrival numbers of the
     // messages that came from the request (exclusive) to its answer (inclusive; 0 until it came),
     // the newest message since the request that reached the queue, and the calls the unit

@@ -84,6 +84,8 @@ void QVantelWindow::messageReceived(const RpcMessage &message)
     m_deferredMessages.append(message, arrival > 0 ? arrival : ksm::CCom::kNewestSignal, &dropped);
     if (!dropped.empty())
         noteDropped(dropped);
+    else
+        noteHeldWhole();
     if (m_callCensus && m_callCensus->to > 0 && arrival >= m_callCensus->to
         && !m_callCensusTimer->isActive()) {
         m_callCensusTimer->start();
@@ -98,14 +100,28 @@ void QVantelWindow::noteDropped(const std::vector<HeldMessageQueue::Entry> &drop
     for (const HeldMessageQueue::Entry &entry : dropped)
         m_readAfresh |= afreshFor(entry.message.body());
     // Once per flood, however often the queue runs empty between its waves.
-    const bool reported = m_lastDrop.isValid() && m_lastDrop.elapsed() < kFloodQuietMs;
-    m_lastDrop.start();
+    const bool reported = m_floodSeen.isValid() && m_floodSeen.elapsed() < kFloodQuietMs;
+    m_floodSeen.start();
+    m_floodMessages = 0;
     if (reported)
         return;
     logWarning(QStringLiteral("QVantelWindow: more device messages wait than %1 or %2 bytes; the "
                               "oldest are dropped, and what they concern is read afresh")
                    .arg(HeldMessageQueue::kCountLimit)
                    .arg(HeldMessageQueue::kByteLimit));
+}
+
+void QVantelWindow::noteHeldWhole()
+{
+    if (!m_floodSeen.isValid())
+        return;
+    // The unit goes on sending as much as the queue holds within the quiet time: the flood it
+    // began goes on, though the program, between its own reads, keeps up with it.
+    if (++m_floodMessages < HeldMessageQueue::kCountLimit)
+        return;
+    if (m_floodSeen.elapsed() < kFloodQuietMs)
+        m_floodSeen.start();
+    m_floodMessages = 0;
 }
 
 void QVantelWindow::sendSyncMsgCompleted()

@@ -58,7 +58,8 @@ void QVantelWindow::stateChanged(RpcConnection::ConnectionState state)
     m_cachedLevels.fill(kNoLevel);
     m_deferredMessages.clear();
     m_readAfresh = 0;
-    m_lastDrop.invalidate();
+    m_floodSeen.invalidate();
+    m_floodMessages = 0;
     m_callCensus.reset();
     m_callCensusTimer->stop();
     m_ownWorkEnded.invalidate();

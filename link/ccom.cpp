@@ -248,6 +248,7 @@ int CCom::sendSyncMsg(const CMsg &request, CMsg &reply, int /*unused*/, int time
     m_ready = false;
     m_waiting = true;
     m_result = 0;
+    m_lastCallWrote = !isRead(request);
     emit busyStateChanged(true);
 
     auto *watcher = new RpcAsyncCallWatcher(call, this);

@@ -206,6 +206,9 @@ public:
     const std::string &controllerId() const { return m_controllerId; }
     // Result of the last synchronous call that was sent.
     int lastResult() const { return m_result; }
+    // Whether the last synchronous call that was sent asked the unit to change something: any
+    // request but a read (a write, a command). False before the first call.
+    [[nodiscard]] bool lastCallWrote() const { return m_lastCallWrote; }
 
     // The arrival number of the Signal message that messageReceived delivers now (the first of
     // the connection's is 1, RpcConnection::signalsArrived()); 0 outside such a delivery and for
@@ -280,6 +283,7 @@ private:
     int m_waitLoopLevel = -1;
     QPointer<QObject> m_inputGate;
     int m_result = 0;
+    bool m_lastCallWrote = false;
     CMsg m_reply;
     CMsg m_heldBack;
     CallScope *m_scope = nullptr;

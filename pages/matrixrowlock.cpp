@@ -1,5 +1,8 @@
 #include "pages/matrixrowlock.h"
 
+#include "frontpanel/busyinputgate.h"
+#include "link/ccom.h"
+#include "link/comclient.h"
 #include "model/comdevice.h"
 #include "widgets/qvantelimage.h"
 #include "widgets/qvantellocalize.h"
@@ -9,6 +12,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -343,15 +347,32 @@ void MatrixRowLock::readMissingLater()
         this,
         [this] {
             m_readPending = false;
-            const std::vector<RowId> rows = missingRows();
-            if (!rows.empty())
-                matrixSettings()->readMissingRows(rows);
-            const std::vector<AudioParam> params = missingParams();
-            if (!params.empty())
-                audioSettings()->readMissing(params);
-            refresh();
+            readMissing();
         },
         Qt::QueuedConnection);
+}
+
+void MatrixRowLock::readMissing()
+{
+    // Reads the page chose, not the operator: input held during one of them (a tap on the page,
+    // or one that leaves it) ends the rest after the answer in flight, and the page left wants
+    // none. What is still missing is asked for the next time the page is shown.
+    ksm::CCom *client = comClient();
+    const QPointer<MatrixRowLock> self(this);
+    const QPointer<BusyInputGate> gate = qobject_cast<BusyInputGate *>(client->inputGate());
+    const ksm::CallScope own(client, [self, gate] {
+        return self && self->m_page->isVisible() && (!gate || !gate->holdsOperatorInput());
+    });
+    const std::vector<RowId> rows = missingRows();
+    if (!rows.empty() && own.stillWanted())
+        matrixSettings()->readMissingRows(rows);
+    if (!self)
+        return;
+    const std::vector<AudioParam> params = missingParams();
+    if (!params.empty() && own.stillWanted())
+        audioSettings()->readMissing(params);
+    if (self)
+        refresh();
 }
 
 bool MatrixRowLock::eventFilter(QObject *watched, QEvent *event)

@@ -66,7 +66,8 @@ public:
     // is forgotten.
     void refresh();
     // Asks the unit for the missing rows and values once the event loop is back (a read blocks
-    // in a nested loop; the page's show is no place for it).
+    // in a nested loop; the page's show is no place for it). The reads yield to the operator:
+    // input held during one of them, or the page left, ends the rest (ksm::CallScope).
     void readMissingLater();
 
 protected:
@@ -82,6 +83,8 @@ private:
         QWidget *veil = nullptr;
     };
 
+    // The reads of readMissingLater().
+    void readMissing();
     Control *find(const QObject *widget);
     [[nodiscard]] static bool isMissing(const Control &control);
     void hold(Control &control, bool held);

@@ -9,6 +9,7 @@
 #include "pages/qvantelaudiooutputpage.h"
 #include "pages/qvantelaudiopage.h"
 #include "tests/pages/pagefixture.h"
+#include "tests/support/demoarea.h"
 #include "widgets/qvantelbars.h"
 #include "widgets/qvantelbutton.h"
 #include "widgets/qvantelknob.h"
@@ -18,6 +19,7 @@
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <algorithm>
 #include <memory>
 
 // The audio pages as the front-panel window builds them: registered, navigated between, and a
@@ -35,6 +37,8 @@ private slots:
     void controlsTouchedInOneWaitAreAllCarriedOut_data();
     void controlsTouchedInOneWaitAreAllCarriedOut();
     void switchesTappedInOneWaitAreAllCarriedOut();
+    void tapEndsTheReadsOfUnsentValues_data();
+    void tapEndsTheReadsOfUnsentValues();
 
 private:
     PageFixture m_fixture;
@@ -261,6 +265,59 @@ void TestAudioPagesInWindow::switchesTappedInOneWaitAreAllCarriedOut()
                  key);
     }
     QVERIFY(!m_window->findChild<QWidget *>(QStringLiteral("droppedInputMark")));
+}
+
+void TestAudioPagesInWindow::tapEndsTheReadsOfUnsentValues_data()
+{
+    QTest::addColumn<QString>("tapped");
+    QTest::newRow("home, leaving the page") << "homeButton";
+    QTest::newRow("a knob of the page") << "input2Knob";
+}
+
+// The audio page shown while the unit has sent neither its AUX 1 row nor INPUT 1's gain: the
+// page reads them again, the row first. A tap made while that read waits ends the page's reads
+// after its answer: the tap is carried out then, and the gain is not asked for behind it.
+void TestAudioPagesInWindow::tapEndsTheReadsOfUnsentValues()
+{
+    QFETCH(QString, tapped);
+    m_fixture.fake->setReplyHook(
+        missKeys(*m_fixture.fake, {QStringLiteral("matrix_in5"), QStringLiteral("input1_gain")}));
+    PageFixture::refreshed(0);
+    QVERIFY(matrixSettings()->start(true));
+    QVERIFY(audioSettings()->start(true));
+    QWidget *page = m_window->page(QVantel::AudioPage);
+    auto *control = page->findChild<QWidget *>(tapped);
+    QVERIFY(control);
+    auto *knob = qobject_cast<QVantelKnob *>(control);
+
+    m_fixture.fake->setReadDelay(300);
+    m_fixture.fake->clearLog();
+    bool tappedDuringRead = false;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m_fixture.fake.get(),
+                          &FakeQuorix::requestReceived,
+                          this,
+                          [&, connection](const FakeRequest &request) {
+                              if (!request.isGetOf(QStringLiteral("matrix_in5")))
+                                  return;
+                              disconnect(*connection);
+                              tappedDuringRead = !comClient()->isReady();
+                              touch(m_window.get(), control, Touch::Tap);
+                          });
+    m_window->pageActivated(QVantel::AudioPage);
+
+    QTRY_VERIFY(tappedDuringRead);
+    if (knob)
+        QTRY_VERIFY(knob->isChecked());
+    else
+        QTRY_COMPARE(m_window->shownPage(), int(QVantel::MainPage));
+    // Longer than a read takes: nothing more of the page's reads follows.
+    QTest::qWait(500);
+    QVERIFY(comClient()->isReady());
+    const QList<FakeRequest> requests = m_fixture.fake->requests();
+    QVERIFY(std::none_of(requests.cbegin(), requests.cend(), [](const FakeRequest &request) {
+        return request.isGetOf(QStringLiteral("input1_gain"));
+    }));
 }
 
 QTEST_MAIN(TestAudioPagesInWindow)

@@ -44,6 +44,7 @@ private slots:
     void sectionTappedDuringTheReportsOpens();
     void heldMessagesStayBounded();
     void floodWarnsOnce();
+    void floodOutlivingItsReadAfreshWarnsOnce();
     void droppedCallEndIsReadAfresh();
     void callsReportedAfterTheAnswerStay();
     void tapDuringReadAfreshWaitsOneAnswer();
@@ -291,6 +292,46 @@ void TestUnitNews::floodWarnsOnce()
             20000));
     }
     QCOMPARE(droppedWarnings.count(), 1);
+}
+
+// The unit goes on reporting, faster than the held queue holds in the quiet time, while the
+// program reads afresh what a wave of the flood dropped and then keeps up for longer than the
+// quiet time: a later wave is the same flood and logs nothing more. Once the unit has been quiet
+// for the quiet time, a wave is a new flood and warns again.
+void TestUnitNews::floodOutlivingItsReadAfreshWarnsOnce()
+{
+    QVERIFY(openStatus());
+    f.window->pageActivated(QVantel::MainPage);
+    QTRY_VERIFY(comClient()->isReady());
+    const LogLineCounter droppedWarnings(QStringLiteral("the oldest are dropped"));
+    QTimer stamps;
+    int stamp = 0;
+    connect(&stamps, &QTimer::timeout, this, [&] {
+        for (int i = 0; i < 2; ++i) {
+            (void)f.fake->pushEvent(QStringLiteral("time_stamp"),
+                                    {{QStringLiteral("time"), QString::number(++stamp)}});
+        }
+    });
+    const auto wave = [&] {
+        flood();
+        return QTest::qWaitFor(
+            [&] { return comClient()->isReady() && f.window->deferredMessageCount() == 0; }, 20000);
+    };
+    stamps.start(5);
+
+    f.fake->clearLog();
+    QVERIFY(wave());
+    QVERIFY(f.fake->waitForRequest(
+        [](const FakeRequest &r) { return r.isListOf(QStringLiteral("network")); }, 5000));
+    QTest::qWait(QVantelWindow::kFloodQuietMs + 1000);
+    QVERIFY(stamp > HeldMessageQueue::kCountLimit);
+    QVERIFY(wave());
+    QCOMPARE(droppedWarnings.count(), 1);
+
+    stamps.stop();
+    QTest::qWait(QVantelWindow::kFloodQuietMs + 1000);
+    QVERIFY(wave());
+    QCOMPARE(droppedWarnings.count(), 2);
 }
 
 void TestUnitNews::dropACallsEnd(int &running)

@@ -23,6 +23,7 @@
 #include "tests/support/demounit.h"
 #include "tests/support/fakequorix.h"
 #include "widgets/qvantelbutton.h"
+#include "widgets/qvantelmenuheader.h"
 #include "widgets/qvantelmenuitem.h"
 #include "widgets/qvantelmenuitems.h"
 #include "widgets/qvantelmenuwidget.h"
@@ -39,6 +40,7 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -64,6 +66,8 @@ private slots:
     void secondCommandFindsTheSessionClosed();
     void closeAgainDuringAReadUnderTheQuestionAsksNothing();
     void keyForTheWindowThroughAReadGivenUpIsDropped();
+    void disconnectDuringARefusedApplyFollowsItsNotice_data();
+    void disconnectDuringARefusedApplyFollowsItsNotice();
 
 private:
     // The next request the unit receives goes unanswered; during runs when it has come.
@@ -440,6 +444,87 @@ void TestHeldMenuCommands::keyForTheWindowThroughAReadGivenUpIsDropped()
     QCOMPARE(gate->heldBackCount(), 0);
     QVERIFY(settings->message() && settings->message()->isVisible());
     QCOMPARE(script.titles(), QStringList());
+}
+
+void TestHeldMenuCommands::disconnectDuringARefusedApplyFollowsItsNotice_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("clicked") << false;
+    QTest::newRow("by its shortcut") << true;
+}
+
+// Disconnect chosen, by a click or by its shortcut, while an Apply's write waits for a unit
+// that refuses it and answers only after the program gave up: the program reads the setting
+// back and says "Failed to apply changes!". The question comes after that notice, never between
+// the write and its read-back, where Yes would leave the operator untold.
+void TestHeldMenuCommands::disconnectDuringARefusedApplyFollowsItsNotice()
+{
+    QFETCH(bool, byKey);
+    endSession();
+    qputenv("FAKE_QUORIX_REFUSE", "link_mode");
+    const bool started = startSession();
+    qunsetenv("FAKE_QUORIX_REFUSE");
+    QVERIFY(started);
+    QVERIFY(openAndLogIn());
+    QVantelWindow *panel = m_window->frontPanel();
+    panel->pageActivated(QVantel::SettingsNetwork);
+    QVantelMenuWidget *settings = panel->settingsPage();
+    QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == kPageNetwork);
+    QTRY_VERIFY(comClient()->isReady());
+    tap(settings->currentPage()->findItem(kPageEthernetFirst));
+    QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == kPageEthernetFirst);
+    QTRY_VERIFY(comClient()->isReady());
+    QVantelMenuItem *linkMode = settings->currentPage()->findItem(kRowEthernetLinkMode);
+    QVERIFY(linkMode && linkMode->currentValue());
+    const QList<QVantelMenuItem::Value> values = linkMode->values();
+    const auto other = std::find_if(values.cbegin(), values.cend(), [&](const auto &value) {
+        return value.value != linkMode->currentValue()->value;
+    });
+    QVERIFY(other != values.cend());
+    linkMode->selectValue(other->value, true, false);
+    settings->itemCommitted(linkMode);
+    QVERIFY(settings->header()->applyIcon()->isVisible());
+    if (byKey) {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    m_fake->setWriteDelay(20000);
+
+    DialogScript script;
+    script.thenButton(QMessageBox::Yes);
+    // Chosen once "Applying changes..." has gone by itself, while the write still waits.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection
+        = connect(m_fake.get(),
+                  &FakeQuorix::requestReceived,
+                  this,
+                  [this, settings, byKey, connection](const FakeRequest &request) {
+                      if (!request.isSetOf(QStringLiteral("link_mode")))
+                          return;
+                      disconnect(*connection);
+                      QVantelMessage *progress = settings->message();
+                      QVERIFY(progress && progress->showsProgress());
+                      connect(progress, &QVantelPopup::popupClosed, this, [this, byKey] {
+                          if (byKey)
+                              QTest::keyClick(m_window->windowHandle(), Qt::Key_D, Qt::AltModifier);
+                          else
+                              clickMenu(QStringLiteral("connectAction"));
+                      });
+                  });
+    tap(settings->header()->applyIcon());
+
+    QTRY_VERIFY_WITH_TIMEOUT(settings->message() && !settings->message()->showsProgress(), 10000);
+    QCOMPARE(settings->message()->text(), QStringLiteral("Failed to apply changes!"));
+    QVERIFY(m_fake->requests().last().isGetOf(QStringLiteral("link_mode")));
+    // Nothing is asked over the notice; once it is tapped away, Disconnect is.
+    QTest::qWait(QVantelMessage::kClickGuardMs + 200);
+    QCOMPARE(script.titles(), QStringList());
+    QVantelMessage *notice = settings->message();
+    QTest::mouseClick(notice->windowHandle(), Qt::LeftButton, {}, notice->rect().center());
+    QTRY_COMPARE_WITH_TIMEOUT(script.texts(), QStringList{kDisconnectQuestion}, 5000);
+    QTRY_COMPARE(panel->currentPage(), int(QVantel::LoginPage));
+    QVERIFY(!comClient()->isEngaged());
+    QCOMPARE(script.unexpected(), 0);
 }
 
 QTEST_MAIN(TestHeldMenuCommands)
