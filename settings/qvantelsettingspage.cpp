@@ -184,11 +184,16 @@ bool QVantelSettingsPage::entryClicked(QVantelMenuEntry *entry)
         emit pageActivated(returnPage);
         return true;
     }
+    m_entryDue = -1;
     const SettingsPageRow *row = pageRow(id, SettingsPageRow::kAnyData);
     if (!row || !row->enter)
         return true;
-    buildPages([this, row] { row->enter(*this); });
+    const bool built = buildPages([this, row] { row->enter(*this); });
     lastSection = id;
+    // Ended before its page was shown: an entry tapped again opens nothing, so the section is
+    // built once the program is idle again (after the question that ended it was cancelled).
+    if (!built && currentEntry == id && !currentPage())
+        m_entryDue = id;
     return true;
 }
 
@@ -379,7 +384,7 @@ void QVantelSettingsPage::selectionAccepted(QVantelMenuItem *item, QVantelMenuSe
         buildPages([&] { row->choice(*this, page, item, select); });
 }
 
-void QVantelSettingsPage::buildPages(const std::function<void()> &hook)
+bool QVantelSettingsPage::buildPages(const std::function<void()> &hook)
 {
     const Step step(this);
     std::vector<QWidget *> before;
@@ -391,15 +396,16 @@ void QVantelSettingsPage::buildPages(const std::function<void()> &hook)
     QVantelMenuItems *shown = currentPage();
     // A step the menu moved on from left its reads unsent; what is shown now is another's.
     if (!step.stillWanted())
-        return;
+        return false;
     if (!shown || failedReads() == failedBefore
         || std::find(before.begin(), before.end(), shown) != before.end()) {
-        return;
+        return true;
     }
     // A hook that opened a message of its own has had its say.
     if (message() && message() != messageBefore)
-        return;
+        return true;
     showMessage(tr("Failed to read the settings!"), 0);
+    return true;
 }
 
 // --- Notifications ---------------------------------------------------------------------------
@@ -435,11 +441,23 @@ void QVantelSettingsPage::rereadLater(QVantelMenuItems *page, int row)
 
 bool QVantelSettingsPage::hasDueRereads() const
 {
-    return m_rereadPage && !m_rereadRows.empty();
+    return (m_rereadPage && !m_rereadRows.empty()) || m_entryDue >= 0;
 }
 
 void QVantelSettingsPage::runDueRereads()
 {
+    if (const int entry = std::exchange(m_entryDue, -1); entry >= 0) {
+        const SettingsPageRow *row = pageRow(entry, SettingsPageRow::kAnyData);
+        if (!row || !row->enter || currentEntry != entry || currentPage() || !isVisible()
+            || comClient()->state() != RpcConnection::Connected) {
+            return;
+        }
+        if (!buildPages([this, row] { row->enter(*this); }) && currentEntry == entry
+            && !currentPage()) {
+            m_entryDue = entry;
+        }
+        return;
+    }
     // Taken first: news that comes while the rows are read asks for the next re-read.
     const QPointer<QVantelMenuItems> page = std::exchange(m_rereadPage, nullptr);
     const std::set<int> rows = std::exchange(m_rereadRows, {});

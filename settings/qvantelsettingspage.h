@@ -204,7 +204,8 @@ private:
     // Runs a hook that may put a new page on the stack. When that page's reads of the unit
     // failed as a whole, it says "Failed to read the settings!" (unless the hook opened a message
     // of its own), so that what it shows is not taken for the unit's settings.
-    void buildPages(const std::function<void()> &hook);
+    // Returns false when the operator's input ended the hook's reads (ksm::CCom::endTasks()).
+    bool buildPages(const std::function<void()> &hook);
     // The pages each section declares, in the section's source file; their handlers are
     // written with these short names.
     using Page = SettingsPageRow::Page;
@@ -533,4 +534,8 @@ private:
     // The page whose re-read the unit's news asks for, and its rows (rereadLater()).
     QPointer<QVantelMenuItems> m_rereadPage;
     std::set<int> m_rereadRows;
+    // A root entry whose build the operator's input ended before its page was shown (a close of
+    // the program, whose question was then cancelled): built once the program is idle again, as
+    // long as it is still the entry chosen and shows nothing; -1 for none.
+    int m_entryDue = -1;
 };

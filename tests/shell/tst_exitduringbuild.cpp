@@ -1,7 +1,8 @@
 // The title bar's close button pressed while a section of the settings menu is being built
 // against a slow unit that keeps reporting its news: the question whether to exit is asked once
-// the read in flight has been answered, with nothing of the build under it; the build sends
-// nothing more, and only the question's Yes ends the program. The real main window with its real
+// the read in flight has been answered, with nothing of the build under it; nothing goes out
+// while it stands, only the question's Yes ends the program, and a Cancel finds the section
+// built afresh. The real main window with its real
 // question box, against the demo unit, the close requested of the window-system window.
 
 #include "demosessionfixture.h"
@@ -16,6 +17,7 @@
 #include "widgets/qvantelbutton.h"
 #include "widgets/qvantelmenuentries.h"
 #include "widgets/qvantelmenuentry.h"
+#include "widgets/qvantelmenuitems.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -121,6 +123,7 @@ void TestExitDuringBuild::onlyYesEndsTheProgram()
     QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
     int sentAtClose = -1;
     int sentAtQuestion = -1;
+    int sentAtAnswer = -1;
     bool taskUnderQuestion = false;
     bool questionGoneUnanswered = false;
     bool answered = false;
@@ -157,6 +160,7 @@ void TestExitDuringBuild::onlyYesEndsTheProgram()
         }
         if (standing.elapsed() < 300)
             return;
+        sentAtAnswer = m_fake->requestCount();
         if (answer == QLatin1String("Escape")) {
             answered = true;
             QTest::keyClick(box, Qt::Key_Escape);
@@ -190,13 +194,16 @@ void TestExitDuringBuild::onlyYesEndsTheProgram()
         QTRY_COMPARE(comClient()->state(), RpcConnection::Unconnected);
         return;
     }
-    // Cancelled: the program goes on, and the build the close interrupted sends nothing more.
-    QTest::qWait(2 * kReadDelayMs);
+    // Nothing went out while the question stood.
+    QCOMPARE(sentAtAnswer, sentAtQuestion);
+    // Cancelled: the program goes on, and the section the close interrupted is built afresh.
+    QTRY_VERIFY_WITH_TIMEOUT(menu()->currentPage() && menu()->currentPage()->id() == kPageNetwork,
+                             60000);
+    QVERIFY(m_fake->requestCount() > sentAtAnswer);
     QVERIFY(!exitQuestion());
     QVERIFY(m_window->isVisible());
     QCOMPARE(lastClosed.count(), 0);
     QCOMPARE(comClient()->state(), RpcConnection::Connected);
-    QCOMPARE(m_fake->requestCount(), sentAtQuestion);
 }
 
 // The close button pressed while the Status page stands: the unit's news keeps coming and asks
