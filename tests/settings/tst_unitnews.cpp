@@ -139,13 +139,17 @@ void TestUnitNews::reportsFasterThanReadsCostOneReread()
     });
     sample.start(5);
     // A program that never becomes idle again would keep the test in its loop without end: the
-    // unit leaves after far longer than the test takes, and the test fails instead.
+    // unit leaves after far longer than the test takes, and the test fails instead. The timer
+    // ends with the test, so that it cannot take the unit away from the tests after it.
     bool unitLeft = false;
-    QTimer::singleShot(60000, this, [&] {
+    QTimer leave;
+    leave.setSingleShot(true);
+    connect(&leave, &QTimer::timeout, this, [&] {
         unitLeft = true;
         m_reports.stop();
         f.fake->close();
     });
+    leave.start(60000);
     startReports(20);
     // Waits are bounded in real time: a whole re-read may run inside one pass of the loop, so a
     // count of passes would not bound them.

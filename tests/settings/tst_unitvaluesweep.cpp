@@ -8,6 +8,7 @@
 #include "frontpanel/qvantelwindow.h"
 #include "link/ccom.h"
 #include "link/comclient.h"
+#include "link/rpcasynccall.h"
 #include "link/sharedobjects.h"
 #include "model/accesslevel.h"
 #include "model/comdevice.h"
@@ -60,20 +61,33 @@ constexpr RowBound kRowBounds[] = {
      38}, // compressor threshold, -40 up to one below the limiter
 };
 
-// Megabyte texts per answer at most (a frame holds up to 16 MiB).
-constexpr int kBigTextsPerAnswer = 12;
+// Megabyte texts per answer at most. An answer takes the program time in proportion to its size,
+// and the program gives up on one after a few seconds: a few megabytes keep every answer far
+// inside that, also on a machine busy with other work.
+constexpr int kBigTextsPerAnswer = 3;
 
-// The rows one run of the sweep takes, so that the long sweep can be spread over several runs
-// (TALLYDESK_SWEEP_ROWS): "short" for the short values only, "megabyte P/N" for the megabyte
-// texts of the shares whose number leaves P when divided by N; every row when it is not set.
-struct SweepRows
+// Visits of a row at most, when the program gave up waiting on an answer of the unit (see
+// visitInTime()): each visit takes the row's whole time, and a run stays inside its time-out.
+constexpr int kMostVisits = 2;
+
+// Some of the rows of one kind: those whose number leaves part when divided by parts; none when
+// parts is 0.
+struct RowCut
 {
-    bool shortValues = true;
-    // No megabyte texts when 0.
     int parts = 1;
     int part = 0;
 
-    [[nodiscard]] bool takesShare(int share) const { return parts > 0 && share % parts == part; }
+    [[nodiscard]] bool takes(int row) const { return parts > 0 && row % parts == part; }
+};
+
+// The rows one run of the sweep takes, so that the long sweep can be spread over several runs
+// (TALLYDESK_SWEEP_ROWS): "short" or "short P/N" for the short values only, all of them or
+// those whose number leaves P when divided by N; "megabyte P/N" for the megabyte texts of the
+// shares whose number leaves P when divided by N; every row when it is not set.
+struct SweepRows
+{
+    RowCut shortValues;
+    RowCut shares;
 };
 
 SweepRows sweepRowsOfThisRun()
@@ -82,16 +96,19 @@ SweepRows sweepRowsOfThisRun()
     if (chosen.isEmpty())
         return {};
     if (chosen == QLatin1String("short"))
-        return {true, 0, 0};
-    static const QRegularExpression megabyte(QStringLiteral("^megabyte ([0-9]+)/([0-9]+)$"));
-    const QRegularExpressionMatch match = megabyte.match(chosen);
-    const int part = match.captured(1).toInt();
-    const int parts = match.captured(2).toInt();
+        return {{1, 0}, {0, 0}};
+    static const QRegularExpression cut(QStringLiteral("^(short|megabyte) ([0-9]+)/([0-9]+)$"));
+    const QRegularExpressionMatch match = cut.match(chosen);
+    const int part = match.captured(2).toInt();
+    const int parts = match.captured(3).toInt();
     if (!match.hasMatch() || parts < 1 || part >= parts) {
-        qFatal("TALLYDESK_SWEEP_ROWS is \"short\" or \"megabyte P/N\" with P below N, not \"%s\"",
+        qFatal("TALLYDESK_SWEEP_ROWS is \"short\", \"short P/N\" or \"megabyte P/N\" with P "
+               "below N, not \"%s\"",
                qPrintable(chosen));
     }
-    return {false, parts, part};
+    if (match.captured(1) == QLatin1String("short"))
+        return {{parts, part}, {0, 0}};
+    return {{0, 0}, {parts, part}};
 }
 
 // Keys the login itself stands on: without them there is no session to look at.
@@ -173,9 +190,16 @@ private:
     // A demo unit whose answers pass through filter, and an Administrator logged in to it in a
     // front-panel window with every page.
     [[nodiscard]] bool logIn(const FakeReplyFilter &filter);
+    // Logs in through filter and visits everything; pages are those of the last visit. On a
+    // machine busy with other work an answer of the unit can come after the program stopped
+    // waiting for it, and the program then shows what needed the answer as unread, which tells
+    // nothing of how it takes the values: such a visit is made again, up to kMostVisits in all.
+    // With checkWrites, every visit is checked for writes.
+    void visitInTime(const FakeReplyFilter &filter, QStringList &pages, bool checkWrites);
     void stop();
-    // The rows of the numbers, the empty value and letters, each in every key at once.
-    static void addShortValueRows();
+    // The rows of the numbers, the empty value and letters, each in every key at once; those
+    // that cut takes.
+    static void addShortValueRows(const RowCut &cut);
     // Opens every page, section, page behind a row and choice popup; returns the pages visited.
     QStringList visitEverything();
     void visitMenuPage(QVantelSettingsPage *menu, QStringList &visited);
@@ -202,6 +226,8 @@ private:
     // How many shares the keys are cut into for the megabyte texts, and the share of each key.
     int m_shares = 1;
     QHash<QString, int> m_shareOf;
+    // The calls of the current session whose answer the program gave up waiting for.
+    int m_lateAnswers = 0;
 };
 
 void TestUnitValueSweep::initTestCase()
@@ -211,13 +237,18 @@ void TestUnitValueSweep::initTestCase()
     // The demo's own values: learn which keys are read, what the demo holds in them and what a
     // session writes of its own.
     QHash<QString, QString> heard;
-    QVERIFY(logIn([&heard](const FakeRequest &, QList<FakeReply> &replies) {
-        for (const FakeReply &reply : replies) {
-            for (const auto &[key, value] : reply.body.params)
-                heard.insert(key, value);
-        }
-    }));
-    const QStringList pages = visitEverything();
+    QStringList pages;
+    visitInTime(
+        [&heard](const FakeRequest &, QList<FakeReply> &replies) {
+            for (const FakeReply &reply : replies) {
+                for (const auto &[key, value] : reply.body.params)
+                    heard.insert(key, value);
+            }
+        },
+        pages,
+        false);
+    if (QTest::currentTestFailed())
+        return;
     m_baselinePages = int(pages.size());
     QVERIFY2(m_baselinePages > 40, qPrintable(pages.join(QLatin1Char(' '))));
     for (const FakeRequest &request : m_fake->requests()) {
@@ -282,6 +313,12 @@ bool TestUnitValueSweep::logIn(const FakeReplyFilter &filter)
     demo->addFilter(filter);
     if (!m_fake->listen())
         return false;
+    m_lateAnswers = 0;
+    ksm::CCom *client = comClient();
+    connect(client, &ksm::CCom::sendSyncMsgCompleted, this, [this, client] {
+        if (client->lastResult() == RpcAsyncCall::Timeout)
+            ++m_lateAnswers;
+    });
     m_window = std::make_unique<QVantelWindow>();
     m_window->setTiming({10, 400, 400});
     m_window->resize(800, 480);
@@ -301,6 +338,24 @@ bool TestUnitValueSweep::logIn(const FakeReplyFilter &filter)
     keyboard->key(31)->click();
     return QTest::qWaitFor([] { return comDevice()->loaded(); }, 20000)
            && m_window->currentPage() == QVantel::MainPage;
+}
+
+void TestUnitValueSweep::visitInTime(const FakeReplyFilter &filter,
+                                     QStringList &pages,
+                                     bool checkWrites)
+{
+    for (int visit = 1;; ++visit) {
+        QVERIFY(logIn(filter));
+        pages = visitEverything();
+        if (QTest::currentTestFailed())
+            return;
+        if (checkWrites)
+            QVERIFY2(writes().isEmpty(), qPrintable(writes().join(QLatin1Char('\n'))));
+        if (m_lateAnswers == 0 || visit == kMostVisits)
+            return;
+        qInfo("The program gave up waiting on %d answers; visiting again", m_lateAnswers);
+        stop();
+    }
 }
 
 void TestUnitValueSweep::closePopups()
@@ -458,28 +513,30 @@ void TestUnitValueSweep::extremeValues_data()
     // -1 for every key at once; otherwise the keys of one share of m_shares.
     QTest::addColumn<int>("share");
     const SweepRows rows = sweepRowsOfThisRun();
-    if (rows.shortValues)
-        addShortValueRows();
+    addShortValueRows(rows.shortValues);
     // A megabyte in every key at once would make answers larger than a frame may be: a share
     // of the keys at a time, so that no answer carries more than a few.
     const QString megabyte(1024 * 1024, QLatin1Char('x'));
     for (int share = 0; share < m_shares; ++share) {
-        if (rows.takesShare(share))
+        if (rows.shares.takes(share))
             QTest::addRow("1 MB text, share %d", share) << megabyte << int(Put::Whole) << share;
     }
 }
 
-void TestUnitValueSweep::addShortValueRows()
+void TestUnitValueSweep::addShortValueRows(const RowCut &cut)
 {
-    QTest::newRow("INT_MAX") << QStringLiteral("2147483647") << int(Put::Numbers) << -1;
-    QTest::newRow("INT_MIN") << QStringLiteral("-2147483648") << int(Put::Numbers) << -1;
-    QTest::newRow("past 64 bits") << QStringLiteral("123456789012345678901234567890")
-                                  << int(Put::Numbers) << -1;
-    QTest::newRow("past 64 bits, negative")
-        << QStringLiteral("-123456789012345678901234567890") << int(Put::Numbers) << -1;
-    QTest::newRow("-1") << QStringLiteral("-1") << int(Put::Numbers) << -1;
-    QTest::newRow("empty") << QString() << int(Put::Whole) << -1;
-    QTest::newRow("letters") << QStringLiteral("abc") << int(Put::Whole) << -1;
+    int row = 0;
+    const auto add = [&cut, &row](const char *name, const QString &extreme, Put put) {
+        if (cut.takes(row++))
+            QTest::newRow(name) << extreme << int(put) << -1;
+    };
+    add("INT_MAX", QStringLiteral("2147483647"), Put::Numbers);
+    add("INT_MIN", QStringLiteral("-2147483648"), Put::Numbers);
+    add("past 64 bits", QStringLiteral("123456789012345678901234567890"), Put::Numbers);
+    add("past 64 bits, negative", QStringLiteral("-123456789012345678901234567890"), Put::Numbers);
+    add("-1", QStringLiteral("-1"), Put::Numbers);
+    add("empty", QString(), Put::Whole);
+    add("letters", QStringLiteral("abc"), Put::Whole);
 }
 
 void TestUnitValueSweep::extremeValues()
@@ -493,14 +550,16 @@ void TestUnitValueSweep::extremeValues()
             values.insert(it.key(), withExtreme(it.value(), extreme, Put(put)));
     }
     m_reported = values;
-    QVERIFY(logIn(overrideValues(values)));
-    const QStringList pages = visitEverything();
+    QStringList pages;
+    visitInTime(overrideValues(values), pages, true);
     if (QTest::currentTestFailed())
         return;
     // Values out of range close some pages (an unknown interface, a module without streams),
     // never most of them.
-    QVERIFY2(pages.size() * 4 >= m_baselinePages * 3, qPrintable(pages.join(QLatin1Char(' '))));
-    QVERIFY2(writes().isEmpty(), qPrintable(writes().join(QLatin1Char('\n'))));
+    QVERIFY2(pages.size() * 4 >= m_baselinePages * 3,
+             qPrintable(QStringLiteral("%1 answers came too late; pages: %2")
+                            .arg(m_lateAnswers)
+                            .arg(pages.join(QLatin1Char(' ')))));
 }
 
 QTEST_MAIN(TestUnitValueSweep)

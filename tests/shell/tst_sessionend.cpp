@@ -212,8 +212,12 @@ void TestSessionEnd::exitDuringARunOfReadsEndsTheProgram()
         else
             QTest::mouseClick(panel->loginPage()->loginButton(), Qt::LeftButton);
     });
-    // A program that does not end is stopped here, with another code.
-    QTimer::singleShot(60000, this, [] { QCoreApplication::exit(99); });
+    // A program that does not end is stopped here, with another code. The timer ends with the
+    // row, so that it cannot stop the event loop of a later one.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
+    giveUp.start(60000);
 
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(script.texts(), QStringList{QStringLiteral("Are you sure to exit?")});
