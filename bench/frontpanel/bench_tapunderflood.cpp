@@ -34,7 +34,9 @@ namespace {
 
 constexpr int kReportsPerSecond = 2000;
 constexpr int kReadDelayMs = 4500;
-constexpr int kTaps = 3;
+// Each tap waits for a read afresh of 4.5 s answers: one keeps the test run's brief pass of the
+// benchmarks short; raise it to see the spread.
+constexpr int kTaps = 1;
 
 using BenchQt::spinUntil;
 
