@@ -396,9 +396,9 @@ public:
     // the unit may send before or after its answer.
     bool requestCommEvents();
 
-    // The auto-redial switches of links 1 and 2; a switch not read is off. Both are written
-    // also when the result is false.
-    bool readAutoRedial(bool &link1, bool &link2);
+    // The auto-redial switches of links 1 and 2; a switch the unit did not send is left unset.
+    // Both are written also when the result is false; true when both came.
+    bool readAutoRedial(std::optional<bool> &link1, std::optional<bool> &link2);
     // Link 2, or 1 for any other; true when the device accepted it.
     bool setAutoRedial(int link, bool on);
     // The numbers dialled last: the phone numbers of the coordination line with phoneNumbers,
