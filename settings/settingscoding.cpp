@@ -108,6 +108,16 @@ void QVantelSettingsPage::createCodecPage(int pageId)
     addSettingsRow(page, kRowCodecBitRate, QVantelMenuItem::Choice, tr("Bit Rate"));
     if (pageId == kPageCodec1)
         addSettingsRow(page, kRowCodecRelay, QVantelMenuItem::Switch, tr("Relay transmission"));
+    // A coding the unit has not sent (the window may open the page without its row): the rows
+    // say so and are locked, and nothing is listed or written over it.
+    const TComDevice *device = comDevice();
+    if (!device->codecModeKnown() || !device->coderKnown(pageId == kPageCodec2 ? 2 : 1)) {
+        for (QVantelMenuItem *row : page->items())
+            showUnread(row);
+        readCodec = editCodec;
+        pushPage(page);
+        return;
+    }
     QPointer<QVantelMenuItems> built = page;
     refreshCodecPage(page);
     if (!built)
@@ -219,7 +229,7 @@ bool QVantelSettingsPage::codecPageHasChanges(QVantelMenuItems *page)
     };
     for (const auto &[rowId, applied] : rows) {
         const QVantelMenuItem *row = page->findItem(rowId);
-        if (!row || !row->currentValue())
+        if (!row || !row->currentValue() || showsUnreadChoice(row))
             continue;
         if (row->currentValue()->value != applied)
             return true;

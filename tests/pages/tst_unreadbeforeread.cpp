@@ -331,6 +331,18 @@ void TestUnreadBeforeRead::nothingShownNorWrittenBeforeTheRead()
         QCOMPARE(row->valueText(), kUnknown);
         QVERIFY(row->isReadOnly());
     }
+    // The coding button of a link opens its codec page without the row: each row says so too.
+    m_window->pageActivated(QVantel::SettingsCodingLink1);
+    auto *settings = qobject_cast<QVantelSettingsPage *>(m_window->page(QVantel::SettingsPage));
+    QVERIFY(settings && settings->currentPage());
+    QCOMPARE(settings->currentPage()->id(), kPageCodec1);
+    for (const int id : {kRowCodecAlgorithm, kRowCodecBitRate}) {
+        QVantelMenuItem *row = settings->currentPage()->findItem(id);
+        QVERIFY(row);
+        QCOMPARE(row->valueText(), kUnknown);
+        QVERIFY(row->isReadOnly());
+    }
+    m_window->pageActivated(QVantel::MainPage);
 
     // Settings, Network: the codec mode, which the unit did not send, says so, is locked and a
     // tap writes nothing. The page stays shown for the pass that reads it.
