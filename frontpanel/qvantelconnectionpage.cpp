@@ -19,12 +19,14 @@
 #include "widgets/qvantelstatuspanel.h"
 #include "widgets/qvantelswitch.h"
 #include "widgets/qvantelvirtual.h"
+#include "widgets/unreadvalue.h"
 
 #include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -435,13 +437,16 @@ void QVantelConnectionPage::codingClosed(QVantelMenuSelect *list)
 
 void QVantelConnectionPage::readAutoRedial()
 {
-    bool link1 = false;
-    bool link2 = false;
+    std::optional<bool> link1;
+    std::optional<bool> link2;
     comDevice()->readAutoRedial(link1, link2);
     const bool enabled = accessLevel != AccessLevel::Operator;
-    const auto apply = [enabled](QVantelConnPanel *panel, bool on) {
-        panel->autoRedialSwitch()->setChecked(on);
-        panel->autoRedialSwitch()->setEnabled(enabled);
+    // A switch the unit did not send shows no position and is locked: no tap writes it.
+    const auto apply = [enabled](QVantelConnPanel *panel, std::optional<bool> on) {
+        QVantelSwitch *control = panel->autoRedialSwitch();
+        control->setChecked(on.value_or(false));
+        QVantel::setUnreadValue(control, !on);
+        control->setEnabled(enabled && on);
     };
     apply(m_panel1, link1);
     apply(m_panel2, link2);
@@ -449,7 +454,7 @@ void QVantelConnectionPage::readAutoRedial()
 
 void QVantelConnectionPage::autoRedialClicked(QVantelConnPanel *panel)
 {
-    if (!isOwnPanel(panel))
+    if (!isOwnPanel(panel) || QVantel::isUnreadValue(panel->autoRedialSwitch()))
         return;
     comDevice()->setAutoRedial(panel == m_panel1 ? 1 : 2, panel->autoRedialSwitch()->isChecked());
 }

@@ -24,6 +24,9 @@ constexpr int kInputRows[] = {7, 116, 225, 334};
 constexpr int kSoftkeyColumns[] = {19, 130, 242, 354, 465, 577, 689};
 const char kSoundIdFile[] = "/mnt/datax/sound_ID.wav";
 
+// A lamp whose relay the unit has not reported: neither the red of on nor the white of off.
+const QColor kUnknownLampColour(127, 127, 127);
+
 QPalette buttonPalette(const QPalette &base, const QBrush &window, const QColor &text)
 {
     QPalette p = base;
@@ -66,6 +69,8 @@ QVantelMainPage::QVantelMainPage(QVantelWindow *parent)
         keys, &QVantelSoftkeys::contactLabelChanged, this, &QVantelMainPage::contactLabelChanged);
     connect(
         statusPanel(), &QVantelStatusPanel::soundIdClicked, this, &QVantelMainPage::soundIdClicked);
+    for (int index = 0; index < kSoftkeyButtons; ++index)
+        softKeyFunctionChanged(softkey(index));
 }
 
 QVantelMainPage::~QVantelMainPage() = default;
@@ -170,8 +175,7 @@ void QVantelMainPage::setupUi()
     m_banner->setCodecMode(1, 0);
     setInfoLabel(0, QString());
     setInfoLabel(1, QString());
-    setContactLabel(0, QString());
-    setContactLabel(1, QString());
+    forgetLamps();
 }
 
 QVantelButton *QVantelMainPage::inputButton(int index) const
@@ -256,10 +260,14 @@ void QVantelMainPage::softKeyFunctionChanged(QVantelSoftkey *key)
     const QVantelSoftkey *record = softkey(key->index());
     if (!record)
         return;
-    // A key the unit did not send shows no assignment rather than one it may not hold.
-    button->setText(record->function() == 0 || !softkeys()->isKeyKnown(key->index())
-                        ? QString()
-                        : QVantelSoftkey::functionName(record->category(), record->function()));
+    // A key the unit did not send says so rather than show an assignment, or none, that it may
+    // not hold.
+    if (!softkeys()->isKeyKnown(key->index()))
+        button->setText(tr("Unknown"));
+    else if (record->function() == 0)
+        button->setText(QString());
+    else
+        button->setText(QVantelSoftkey::functionName(record->category(), record->function()));
 }
 
 void QVantelMainPage::infoLabelChanged(int index, const QString &text)
@@ -287,12 +295,31 @@ QString QVantelMainPage::contactName(int which) const
     return QStringLiteral("%1 %2").arg(tr("Contact")).arg(which == 1 ? 2 : 1);
 }
 
+QString QVantelMainPage::lampStateText(const QVantelButton *lamp)
+{
+    if (!isLampKnown(lamp))
+        return tr("Unknown");
+    return isLampOn(lamp) ? tr("On") : tr("Off");
+}
+
 void QVantelMainPage::setContactLabel(int which, const QString &text)
 {
     QVantelButton *lamp = which == 1 ? m_contactLamp2 : m_contactLamp1;
-    const bool on = isLampOn(lamp);
     (which == 1 ? m_contactLabel2 : m_contactLabel1) = text;
-    lamp->setText(contactName(which) + QLatin1Char('\n') + (on ? tr("On") : tr("Off")));
+    lamp->setText(contactName(which) + QLatin1Char('\n') + lampStateText(lamp));
+}
+
+void QVantelMainPage::forgetLamps()
+{
+    for (QVantelButton *lamp : {m_infoLamp1, m_infoLamp2, m_contactLamp1, m_contactLamp2})
+        colourLamp(lamp, kUnknownLampColour);
+    setContactLabel(0, m_contactLabel1);
+    setContactLabel(1, m_contactLabel2);
+}
+
+bool QVantelMainPage::isLampKnown(const QVantelButton *lamp)
+{
+    return lamp && lamp->palette().color(QPalette::WindowText) != kUnknownLampColour;
 }
 
 void QVantelMainPage::colourLamp(QVantelButton *lamp, const QColor &colour)
@@ -320,7 +347,7 @@ void QVantelMainPage::setContactLamp(int index, bool on)
     if (lamp->palette().color(QPalette::WindowText) == colour)
         return;
     colourLamp(lamp, colour);
-    lamp->setText(contactName(which) + QLatin1Char('\n') + (on ? tr("On") : tr("Off")));
+    lamp->setText(contactName(which) + QLatin1Char('\n') + lampStateText(lamp));
 }
 
 void QVantelMainPage::soundIdClicked()

@@ -41,6 +41,9 @@ public:
     // Index 1 is the second lamp, any other value the first; red when on, white when off.
     void setInfoLamp(int index, bool on);
     void setContactLamp(int index, bool on);
+    // Every lamp back to unknown, as at the start: grey, a contact lamp saying "Unknown" in
+    // place of on or off, until its relay is reported.
+    void forgetLamps();
     // which 1 is the second lamp, any other value the first; an empty text shows the lamp's
     // default name ("Info 1", "Contact 2").
     void setInfoLabel(int which, const QString &text);
@@ -56,6 +59,8 @@ public:
     [[nodiscard]] QVantelButton *infoLamp(int index) const;
     [[nodiscard]] QVantelButton *contactLamp(int index) const;
     [[nodiscard]] static bool isLampOn(const QVantelButton *lamp);
+    // Whether the lamp shows a relay state the unit reported (forgetLamps()).
+    [[nodiscard]] static bool isLampKnown(const QVantelButton *lamp);
     [[nodiscard]] QVantelButton *mixingButton() const { return m_mixingButton; }
     [[nodiscard]] QLabel *mixingCaption() const { return m_mixingCaption; }
     [[nodiscard]] QVantelButton *settingsButton() const { return m_settingsButton; }
@@ -85,6 +90,8 @@ private:
                               bool squareCorners);
     static void colourLamp(QVantelButton *lamp, const QColor &colour);
     QString contactName(int which) const;
+    // "On", "Off" or, before the relay was reported, "Unknown".
+    static QString lampStateText(const QVantelButton *lamp);
     // The text of the input button of row (0 to 3) in the column of position (0 or 1).
     static QString inputButtonText(int position, int row);
 

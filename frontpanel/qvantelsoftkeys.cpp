@@ -109,12 +109,24 @@ void QVantelSoftkeys::readAll()
     }
 }
 
+void QVantelSoftkeys::forgetAll()
+{
+    for (int number = 1; number <= kLabelCount; ++number) {
+        forget(kPanelKeyInfoLabel + std::to_string(number));
+        forget(kPanelKeyContactLabel + std::to_string(number));
+    }
+    for (int number = 1; number <= kKeyCount; ++number)
+        forget(kPanelKeySoftkey + std::to_string(number));
+}
+
 void QVantelSoftkeys::forget(const std::string &key)
 {
     UpdatingScope updating(m_updating);
     if (const int number = keyNumber(key, kPanelKeySoftkey); number >= 1 && number <= kKeyCount) {
         m_keyKnown[size_t(number - 1)] = false;
         m_keys[size_t(number - 1)].setCategory(QVantelSoftkey::None);
+        // Said also when the key held no assignment: it is no longer known to hold none.
+        emit softKeyFunctionChanged(&m_keys[size_t(number - 1)]);
     } else if (const int info = keyNumber(key, kPanelKeyInfoLabel); info == 1 || info == 2) {
         m_infoKnown[size_t(info - 1)] = false;
         setInfoLabel(info - 1, QString());
@@ -221,8 +233,8 @@ void QVantelSoftkeys::applyKey(const std::string &key, const std::string &value)
     const bool wasKnown = m_keyKnown[size_t(number - 1)];
     m_keyKnown[size_t(number - 1)] = true;
     applyStoredForm(record, value);
-    // Unknown, the key showed no assignment: it shows its own again, also one it kept.
-    if (!wasKnown && record.category() != QVantelSoftkey::None)
+    // Unknown, the key said so: it shows its own assignment now, also one it kept, or none.
+    if (!wasKnown)
         emit softKeyFunctionChanged(&record);
 }
 

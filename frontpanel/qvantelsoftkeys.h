@@ -60,6 +60,9 @@ public:
     // came back, and forgets every key and label that did not (all of them when the read
     // failed): a label becomes empty, a key unassigned, and both unknown.
     void readAll();
+    // Forgets every key and label, as a read that brought none of them: the next session's
+    // values are not known until its unit sends them.
+    void forgetAll();
     // Applies a "config_changeset" INFO; other messages change nothing.
     void handleEvent(const ksm::CMsg &event);
 

@@ -81,6 +81,10 @@ void QVantelWindow::resetModel()
     audioSettings()->reset();
     matrixSettings()->reset();
     ravennaController()->reset();
+    // The soft keys, labels and relay states of the session that ended are not the next unit's.
+    softkeys()->forgetAll();
+    if (mainPage())
+        mainPage()->forgetLamps();
 }
 
 void QVantelWindow::startInitialization()

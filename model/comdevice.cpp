@@ -95,6 +95,7 @@ void TComDevice::resetState(bool removeConnections)
     m_dstreamMode = 0;
     m_operationMode = 0;
     m_operationModeKnown = false;
+    m_knownParts = 0;
     m_coder1 = TCodecConfig();
     m_coder2 = TCodecConfig();
     m_defaultNetwork.clear();
@@ -401,14 +402,20 @@ void TComDevice::readDefaultInterface()
 
 bool TComDevice::setSecondaryNetwork(const std::string &network, bool send)
 {
-    if (network == m_secondaryNetwork)
+    if (send && !secondaryNetworkKnown())
+        return false;
+    if (network == m_secondaryNetwork) {
+        if (!send && markKnown(SecondaryNetworkState))
+            emitState(SecondaryNetworkState);
         return true;
+    }
     if (send) {
         if (!writeAll(kTargetNetwork, {{kKeySecondaryNetwork, network}}))
             return false;
         m_secondaryNetworkTakenAt = takenAt();
     }
     m_secondaryNetwork = network;
+    markKnown(SecondaryNetworkState);
     emitState(SecondaryNetworkState);
     return true;
 }
@@ -712,6 +719,14 @@ void TComDevice::mobileControllerStateChanged(TComController *)
 void TComDevice::wifiControllerStateChanged(TComController *)
 {
     emitState(WifiState);
+}
+
+bool TComDevice::markKnown(DeviceState part)
+{
+    if (isKnown(part))
+        return false;
+    m_knownParts |= quint32(1) << int(part);
+    return true;
 }
 
 void TComDevice::emitState(DeviceState state)

@@ -170,6 +170,9 @@ public:
     // signalled; a write of it that leaves it unknown (no answer in time, no read-back) makes it
     // unknown, signalled too.
     bool setDefaultNetwork(const std::string &network, bool send);
+    // The secondary network the unit has not sent (secondaryNetworkKnown()) is never written:
+    // with send it is refused (false, nothing changed); without, it is taken as the unit's, the
+    // unchanged value too (signalled when it becomes known).
     bool setSecondaryNetwork(const std::string &network, bool send);
     bool readDefaultNetwork();
     bool readSecondaryNetwork();
@@ -253,6 +256,8 @@ public:
     bool handleEvent(const ksm::CMsg &msg);
 
     // --- Coding (comdevicecoding.cpp) -------------------------------------------------------
+    // As setOperationMode(), for the codec mode (codecModeKnown()), the coordination mode
+    // (coordinationModeKnown()) and, in setCodec(), the coding of the coder (coderKnown()).
     bool setCodecMode(int mode, bool send);
     bool setCoordinationMode(int mode, bool send);
     // The operation mode the unit has not sent (operationModeKnown()) is never written: with
@@ -263,6 +268,7 @@ public:
     bool setCodec(int coder, const std::string &codec, bool send);
     // As setOperationMode(), for the AES67 reset flag (aes67ResetKnown()).
     bool setAes67Reset(bool on, bool send);
+    // Taken as the unit's (dstreamModeKnown()).
     void setDstreamMode(int value);
     bool readCodecSettings();
     bool readAes67Reset();
@@ -270,7 +276,8 @@ public:
     // not cached. False without a request for any other transport.
     bool readTxCodec(int coder, const std::string &transport, TCodecConfig &out);
     bool writeTxCodec(int coder, const std::string &transport, const std::string &codec);
-    // The routing code of the configured coding (AudioRouting).
+    // The routing code of the configured coding (AudioRouting); mono while it is not known
+    // (routingKnown()).
     [[nodiscard]] int audioRouting() const;
     // The routing code of the running link-1 call, else audioRouting().
     [[nodiscard]] int currentAudioRouting() const;
@@ -389,9 +396,9 @@ public:
     // the unit may send before or after its answer.
     bool requestCommEvents();
 
-    // The auto-redial switches of links 1 and 2; a switch not read is off. Both are written
-    // also when the result is false.
-    bool readAutoRedial(bool &link1, bool &link2);
+    // The auto-redial switches of links 1 and 2; a switch the unit did not send is left unset.
+    // Both are written also when the result is false; true when both came.
+    bool readAutoRedial(std::optional<bool> &link1, std::optional<bool> &link2);
     // Link 2, or 1 for any other; true when the device accepted it.
     bool setAutoRedial(int link, bool on);
     // The numbers dialled last: the phone numbers of the coordination line with phoneNumbers,
@@ -441,6 +448,20 @@ public:
     [[nodiscard]] int codecMode() const { return m_codecMode; }
     [[nodiscard]] int coordinationMode() const { return m_coordinationMode; }
     [[nodiscard]] int dstreamMode() const { return m_dstreamMode; }
+    // Whether the value is the unit's: read (the coding read answered whole), reported or
+    // written since the last reset. Until then it is a start value: shown as unknown, never
+    // written. The double-streaming mode is always known without the double-streaming option.
+    [[nodiscard]] bool codecModeKnown() const { return isKnown(CodecModeState); }
+    [[nodiscard]] bool coordinationModeKnown() const { return isKnown(CoordinationModeState); }
+    [[nodiscard]] bool dstreamModeKnown() const;
+    // Coder 2, or coder 1 for any other number.
+    [[nodiscard]] bool coderKnown(int coder) const
+    {
+        return isKnown(coder == 2 ? Coder2State : Coder1State);
+    }
+    // Whether audioRouting() is the unit's: the codec and coordination modes, coder 1's coding
+    // and the operation mode are known. Until then the routing is the mono start value.
+    [[nodiscard]] bool routingKnown() const;
     // 0 standard, 1 extended.
     [[nodiscard]] int operationMode() const { return m_operationMode; }
     [[nodiscard]] bool isExtendedMode() const { return m_operationMode == 1; }
@@ -453,6 +474,8 @@ public:
     // then hold either value) until it is read or reported again.
     [[nodiscard]] bool defaultNetworkKnown() const { return m_defaultNetworkKnown; }
     [[nodiscard]] const std::string &secondaryNetwork() const { return m_secondaryNetwork; }
+    // Whether secondaryNetwork() is the unit's: read, reported or written since the last reset.
+    [[nodiscard]] bool secondaryNetworkKnown() const { return isKnown(SecondaryNetworkState); }
     [[nodiscard]] const std::map<int, std::string> &networks() const { return m_networks; }
     [[nodiscard]] const TCodecConfig &coder1() const { return m_coder1; }
     [[nodiscard]] const TCodecConfig &coder2() const { return m_coder2; }
@@ -527,6 +550,14 @@ private:
     // The transmit codec key of a coder and transport, or an empty text.
     [[nodiscard]] std::string txCodecKey(int coder, const std::string &transport) const;
     void emitState(DeviceState state);
+    // The known-marks of the device-wide values that have no flag of their own, one bit per
+    // DeviceState code of the value.
+    [[nodiscard]] bool isKnown(DeviceState part) const
+    {
+        return (m_knownParts & (quint32(1) << int(part))) != 0;
+    }
+    // Marks part known; true when it was not.
+    bool markKnown(DeviceState part);
     // The failure a read that ended with callResult (TComRequest::lastCallResult()) stands for.
     [[nodiscard]] ReadFailure readFailureOf(int callResult) const;
 
@@ -546,6 +577,7 @@ private:
     int m_dstreamMode = 0;
     int m_operationMode = 0;
     bool m_operationModeKnown = false;
+    quint32 m_knownParts = 0;
     std::string m_defaultNetwork;
     bool m_defaultNetworkKnown = false;
     // takenAt() of the last write of the default and the secondary network the unit took, or of

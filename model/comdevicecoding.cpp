@@ -44,8 +44,13 @@ const std::string &autoBitRateKey(TComDevice::AutoBitRateKey key)
 
 bool TComDevice::setCodecMode(int mode, bool send)
 {
-    if (mode == m_codecMode)
+    if (send && !codecModeKnown())
+        return false;
+    if (mode == m_codecMode) {
+        if (!send && markKnown(CodecModeState))
+            emitState(CodecModeState);
         return true;
+    }
     if (send) {
         const bool isDouble = mode == 1;
         ksm::CMsg aoip(ksm::CMsg::Param);
@@ -72,19 +77,26 @@ bool TComDevice::setCodecMode(int mode, bool send)
             return false;
     }
     m_codecMode = mode;
+    markKnown(CodecModeState);
     emitState(CodecModeState);
     return true;
 }
 
 bool TComDevice::setCoordinationMode(int mode, bool send)
 {
-    if (mode == m_coordinationMode)
+    if (send && !coordinationModeKnown())
+        return false;
+    if (mode == m_coordinationMode) {
+        if (!send && markKnown(CoordinationModeState))
+            emitState(CoordinationModeState);
         return true;
+    }
     if (send) {
         if (!writeAll(kTargetAudio, {{kKeyCoordMode, mode == 1 ? kEnabled : kDisabled}}))
             return false;
     }
     m_coordinationMode = mode;
+    markKnown(CoordinationModeState);
     emitState(CoordinationModeState);
     return true;
 }
@@ -138,9 +150,15 @@ bool TComDevice::setCodec(int coder, const std::string &codec, bool send)
     const TCodecConfig parsed = codecConfigFromString(codec);
     if (parsed.algorithm == -1)
         return true;
+    const DeviceState part = coder == 2 ? Coder2State : Coder1State;
+    if (send && !isKnown(part))
+        return false;
     TCodecConfig &stored = coder == 2 ? m_coder2 : m_coder1;
-    if (parsed == stored)
+    if (parsed == stored) {
+        if (!send && markKnown(part))
+            emitState(part);
         return true;
+    }
     if (send) {
         const std::string &key = coder == 2         ? kKeyDcodec2
                                  : m_codecMode == 1 ? kKeyDcodec1
@@ -149,7 +167,8 @@ bool TComDevice::setCodec(int coder, const std::string &codec, bool send)
             return false;
     }
     stored = parsed;
-    emitState(coder == 2 ? Coder2State : Coder1State);
+    markKnown(part);
+    emitState(part);
     return true;
 }
 
@@ -179,9 +198,20 @@ bool TComDevice::setAes67Reset(bool on, bool send)
     return true;
 }
 
+bool TComDevice::dstreamModeKnown() const
+{
+    return isKnown(DstreamModeState) || (m_deviceOptions & OptionIpDoubleStream) == 0;
+}
+
+bool TComDevice::routingKnown() const
+{
+    return codecModeKnown() && coordinationModeKnown() && coderKnown(1) && operationModeKnown();
+}
+
 void TComDevice::setDstreamMode(int value)
 {
-    if (value == m_dstreamMode)
+    const bool becameKnown = markKnown(DstreamModeState);
+    if (value == m_dstreamMode && !becameKnown)
         return;
     m_dstreamMode = value;
     emitState(DstreamModeState);
@@ -209,6 +239,11 @@ bool TComDevice::readCodecSettings()
     }
     if (present(kKeyDstreamMode))
         m_dstreamMode = values[kKeyDstreamMode] == kEnabled ? 1 : 0;
+    // The answer came whole: every value of the coding is the unit's, a coder without a coding
+    // in this codec mode too.
+    for (const DeviceState part :
+         {CodecModeState, CoordinationModeState, DstreamModeState, Coder1State, Coder2State})
+        markKnown(part);
     m_coder1 = TCodecConfig();
     m_coder2 = TCodecConfig();
     if (!isDouble) {
@@ -277,7 +312,7 @@ bool TComDevice::writeTxCodec(int coder, const std::string &transport, const std
 
 int TComDevice::audioRouting() const
 {
-    if (!m_loaded)
+    if (!routingKnown())
         return RoutingMono;
     const int mode = m_coder1.channelMode;
     if (m_codecMode == 1)
@@ -296,7 +331,7 @@ int TComDevice::audioRouting() const
 
 int TComDevice::currentAudioRouting() const
 {
-    if (!m_loaded)
+    if (!routingKnown())
         return RoutingMono;
     const TComAudioConnection *call = audioConnection(1);
     if (!call || call->codecTx().algorithm == -1)

@@ -216,7 +216,7 @@ bool TComDevice::requestCommEvents()
     return m_request.execute(msg, kTimeoutMs);
 }
 
-bool TComDevice::readAutoRedial(bool &link1, bool &link2)
+bool TComDevice::readAutoRedial(std::optional<bool> &link1, std::optional<bool> &link2)
 {
     ksm::CMsg msg(ksm::CMsg::Param);
     msg.setParam(kKeyTarget, kTargetNetwork);
@@ -225,13 +225,15 @@ bool TComDevice::readAutoRedial(bool &link1, bool &link2)
     std::map<std::string, std::string> values;
     std::map<std::string, std::string> failed;
     const int read = m_request.getParams(msg, values, failed, kTimeoutMs);
-    const auto isOn = [&values](const std::string &key) {
+    const auto isOn = [&values](const std::string &key) -> std::optional<bool> {
         const auto found = values.find(key);
-        return found != values.end() && found->second == kOn;
+        if (found == values.end())
+            return std::nullopt;
+        return found->second == kOn;
     };
     link1 = isOn(kKeyAutoRedial1);
     link2 = isOn(kKeyAutoRedial2);
-    return read == 2;
+    return link1 && link2 && read == 2;
 }
 
 bool TComDevice::setAutoRedial(int link, bool on)

@@ -41,6 +41,20 @@ QVantelHeadphonePositionPage::QVantelHeadphonePositionPage(int headphoneIndex, Q
             &TMatrixSettings::nodeCopyChanged,
             this,
             &QVantelHeadphonePositionPage::matrixNodeCopyChanged);
+    // A position row that arrives, or a read that leaves it out, changes what is known.
+    const auto positionsNews = [this] { showPositionsRead(); };
+    connect(matrixSettings(), &TMatrixSettings::rowReceived, this, positionsNews);
+    connect(matrixSettings(), &TMatrixSettings::rowForgotten, this, positionsNews);
+    connect(matrixSettings(), &TComController::controllerStateChanged, this, positionsNews);
+    showPositionsRead();
+}
+
+void QVantelHeadphonePositionPage::showPositionsRead()
+{
+    const bool unknown
+        = matrixSettings()->isRowMissing(TMatrixSettings::Row::Position, headphoneIndex());
+    for (QVantelAudioButton *button : m_positionButtons)
+        button->setSourceUnknown(unknown);
 }
 
 QVantelHeadphonePositionPage::~QVantelHeadphonePositionPage() = default;

@@ -88,6 +88,9 @@ private:
     void popupAudioClosed(QVantelHeadphoneAudio *popup);
     void messageClosed(QVantelMessage *message, int target);
 
+    // The position buttons name their sources once the unit has sent the positions; until then
+    // they say the sources are unknown (the lock keeps them from being written).
+    void showPositionsRead();
     void writeAudioConfig();
     // The routing of input on this headphone as the matrix holds it.
     [[nodiscard]] QVantel::PanCtrl unitPanning(int input) const;

@@ -6,6 +6,7 @@
 #include "link/comclient.h"
 #include "link/protocolkeys.h"
 #include "model/accesslevel.h"
+#include "model/comdevice.h"
 #include "model/readfailures.h"
 #include "settings/settingsids.h"
 #include "widgets/qvantelimage.h"
@@ -73,6 +74,12 @@ QVantelSettingsPage::QVantelSettingsPage(QWidget *parent)
     connect(matrixSettings(), &TMatrixSettings::rowReceived, this, inputRowsNews);
     connect(matrixSettings(), &TMatrixSettings::rowForgotten, this, inputRowsNews);
     connect(matrixSettings(), &TComController::controllerStateChanged, this, inputRowsNews);
+    // A read of the device brings the values a page showed as unread: its rows come alive.
+    connect(
+        comDevice(), &TComDevice::deviceStateChanged, this, [this](TComDevice::DeviceState state) {
+            if (state == TComDevice::DeviceStateAll)
+                noticePage({SettingsNotice::DeviceRead});
+        });
     connect(&editEthernet,
             &TComNetworkController::controllerParamChanged,
             this,

@@ -560,6 +560,10 @@ void QVantelSettingsPage::audioPages(SettingsPageTable &rows)
             .commits([](Page &menu, Items *page, Item *item) { menu.commitAudioItem(page, item); })
             .notices([](Page &menu, Items *page, const SettingsNotice &notice) {
                 switch (notice.kind) {
+                case SettingsNotice::DeviceRead:
+                    // The operation mode and the AES67 state come with the device.
+                    menu.refreshAudioPage(page);
+                    break;
                 case SettingsNotice::Configuration:
                     if (*notice.message->param(kKeyEventType, true) == kEventDefaultCodec)
                         menu.refreshAudioPage(page);

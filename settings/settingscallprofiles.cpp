@@ -411,6 +411,9 @@ void QVantelSettingsPage::updateCallProfileActions(QVantelMenuItems *page)
     bool enabled = false;
     if (!device->hasNetwork(TComDevice::networkToString(editProfile.network))) {
         enabled = false;
+    } else if (!device->routingKnown() || !device->coderKnown(2)) {
+        // A load writes the coding over the unit's: not over one nobody has read.
+        enabled = false;
     } else if (device->codecMode() == 0) {
         enabled
             = !call1

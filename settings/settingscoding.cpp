@@ -61,16 +61,27 @@ void QVantelSettingsPage::updateCodingEntries(QVantelMenuItems *page)
     if (!page)
         return;
     const TComDevice *device = comDevice();
-    const QString network
-        = QVantelLocalize::interfaceName(TComDevice::networkFromString(device->defaultNetwork()));
+    const QString network = device->defaultNetworkKnown() ? QVantelLocalize::interfaceName(
+                                TComDevice::networkFromString(device->defaultNetwork()))
+                                                          : tr("Unknown");
     const bool operatorLevel = accessLevel == AccessLevel::Operator;
+    // A coding the unit has not sent, or one whose codec mode (which names its key) it has not,
+    // is shown as unknown, and its page, which would edit and write it, does not open.
     if (QVantelMenuItem *row = page->findItem(kPageCodec1)) {
         row->titleLabel()->setText(tr("Codec 1 [ %1 ]").arg(network));
-        row->setValueText(QVantelLocalize::codingSummary(device->coder1()));
-        row->setReadOnly(operatorLevel);
+        if (device->codecModeKnown() && device->coderKnown(1)) {
+            row->setValueText(QVantelLocalize::codingSummary(device->coder1()));
+            row->setReadOnly(operatorLevel);
+        } else {
+            showUnread(row);
+        }
     }
     if (QVantelMenuItem *row = page->findItem(kPageCodec2)) {
-        if (device->codecMode() == 1) {
+        if (!device->codecModeKnown()
+            || (device->codecMode() == 1 ? !device->coderKnown(2) : !device->routingKnown())) {
+            row->titleLabel()->setText(tr("Codec 2"));
+            showUnread(row);
+        } else if (device->codecMode() == 1) {
             row->titleLabel()->setText(tr("Codec 2 [ %1 ]").arg(network));
             row->setValueText(QVantelLocalize::codingSummary(device->coder2()));
             row->setReadOnly(operatorLevel);
@@ -97,6 +108,16 @@ void QVantelSettingsPage::createCodecPage(int pageId)
     addSettingsRow(page, kRowCodecBitRate, QVantelMenuItem::Choice, tr("Bit Rate"));
     if (pageId == kPageCodec1)
         addSettingsRow(page, kRowCodecRelay, QVantelMenuItem::Switch, tr("Relay transmission"));
+    // A coding the unit has not sent (the window may open the page without its row): the rows
+    // say so and are locked, and nothing is listed or written over it.
+    const TComDevice *device = comDevice();
+    if (!device->codecModeKnown() || !device->coderKnown(pageId == kPageCodec2 ? 2 : 1)) {
+        for (QVantelMenuItem *row : page->items())
+            showUnread(row);
+        readCodec = editCodec;
+        pushPage(page);
+        return;
+    }
     QPointer<QVantelMenuItems> built = page;
     refreshCodecPage(page);
     if (!built)
@@ -208,7 +229,7 @@ bool QVantelSettingsPage::codecPageHasChanges(QVantelMenuItems *page)
     };
     for (const auto &[rowId, applied] : rows) {
         const QVantelMenuItem *row = page->findItem(rowId);
-        if (!row || !row->currentValue())
+        if (!row || !row->currentValue() || showsUnreadChoice(row))
             continue;
         if (row->currentValue()->value != applied)
             return true;
@@ -395,6 +416,10 @@ void QVantelSettingsPage::codingPages(SettingsPageTable &rows)
             })
             .onReturn([](Page &menu, Items *page, int, int) { menu.updateCodingEntries(page); })
             .notices([](Page &menu, Items *page, const SettingsNotice &notice) {
+                if (notice.kind == SettingsNotice::DeviceRead) {
+                    menu.updateCodingEntries(page);
+                    return;
+                }
                 if (notice.kind != SettingsNotice::Configuration)
                     return;
                 const std::string &type = *notice.message->param(kKeyEventType, true);

@@ -56,6 +56,32 @@ void fillDefaultNetworkRow(QVantelMenuItem *row)
     }
 }
 
+// The entries of the secondary-network row (8): the unit's IP networks.
+void fillSecondaryNetworkRow(QVantelMenuItem *row)
+{
+    row->clearValues();
+    for (const auto &entry : comDevice()->networks()) {
+        if (TComDevice::networkIdTransport(entry.first) == TComDevice::TransportIp)
+            row->addValue(entry.first, QVantelLocalize::interfaceName(entry.first));
+    }
+}
+
+// The entries of the codec-mode row (9); the coordination over mobile voice only with a first
+// modem whose capabilities (a TComMobileController capability word, or kUnknown) offer it.
+void fillCodecModeRow(QVantelMenuItem *row, int mobileCapabilities)
+{
+    row->clearValues();
+    row->addValue(0, settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Single Codec")));
+    row->addValue(1, settingsText(QT_TRANSLATE_NOOP("QVantelSettingsPage", "Double Codec")));
+    if (comDevice()->networks().count(TComDevice::MobileFamily) != 0
+        && mobileCapabilities != kUnknown
+        && (quint32(mobileCapabilities) & TComMobileController::CapGsmVoice)) {
+        row->addValue(2,
+                      settingsText(QT_TRANSLATE_NOOP(
+                          "QVantelSettingsPage", "Single Codec and Mobile Voice Coordination")));
+    }
+}
+
 } // namespace
 
 namespace NetworkFields {
@@ -169,31 +195,20 @@ void QVantelSettingsPage::createNetworkMenu()
                              kRowSecondaryNetwork,
                              QVantelMenuItem::Choice,
                              tr("Secondary IP Network for Double Streaming"));
-        for (int id : networks) {
-            if (TComDevice::networkIdTransport(id) == TComDevice::TransportIp)
-                row->addValue(id, QVantelLocalize::interfaceName(id));
-        }
+        fillSecondaryNetworkRow(row);
         refreshNetworkRow(row);
     }
 
     row = addSettingsRow(page, kRowCodecMode, QVantelMenuItem::Choice, tr("Codec Mode"));
-    row->addValue(0, tr("Single Codec"));
-    row->addValue(1, tr("Double Codec"));
     // The first modem, when its capabilities are read here, is read once for the whole page.
     int mobileRead = -1;
-    if (networks.count(TComDevice::MobileFamily)) {
-        if (mobileCapabilities == kUnknown
-            && editMobile.setNetwork(interfaceNetwork(kPageMobileFirst),
-                                     TComMobileController::CapabilitiesFlag,
-                                     false)) {
-            mobileCapabilities = int(editMobile.capabilities());
-            mobileRead = kPageMobileFirst;
-        }
-        if (mobileCapabilities != kUnknown
-            && (quint32(mobileCapabilities) & TComMobileController::CapGsmVoice)) {
-            row->addValue(2, tr("Single Codec and Mobile Voice Coordination"));
-        }
+    if (networks.count(TComDevice::MobileFamily) && mobileCapabilities == kUnknown
+        && editMobile.setNetwork(
+            interfaceNetwork(kPageMobileFirst), TComMobileController::CapabilitiesFlag, false)) {
+        mobileCapabilities = int(editMobile.capabilities());
+        mobileRead = kPageMobileFirst;
     }
+    fillCodecModeRow(row, mobileCapabilities);
     refreshNetworkRow(row);
 
     addSpacer(page, QString());
@@ -325,7 +340,17 @@ void QVantelSettingsPage::refreshNetworkRow(QVantelMenuItem *row)
         row->selectValue(TComDevice::networkFromString(device->defaultNetwork()), true, true);
         break;
     case kRowSecondaryNetwork: {
-        const bool editable = device->codecMode() != 1 && device->dstreamMode() == 1;
+        // Not read: no network is shown as the unit's, and none can be chosen over it.
+        if (!device->secondaryNetworkKnown()) {
+            showUnread(row);
+            break;
+        }
+        if (showsUnreadChoice(row))
+            fillSecondaryNetworkRow(row);
+        // Chosen only in double streaming, which a codec mode or double-streaming mode not read
+        // does not show.
+        const bool editable = device->codecModeKnown() && device->dstreamModeKnown()
+                              && device->codecMode() != 1 && device->dstreamMode() == 1;
         row->setReadOnly(!editable);
         const int secondary = TComDevice::networkFromString(device->secondaryNetwork());
         if (row->selectValue(secondary, true, true) < 0) {
@@ -337,6 +362,15 @@ void QVantelSettingsPage::refreshNetworkRow(QVantelMenuItem *row)
         break;
     }
     case kRowCodecMode: {
+        // The row stands for the unit's routing: without it, no mode is shown nor written.
+        if (!device->routingKnown()) {
+            showUnread(row);
+            break;
+        }
+        if (showsUnreadChoice(row)) {
+            fillCodecModeRow(row, mobileCapabilities);
+            row->setReadOnly(false);
+        }
         const int value = unitCodecMode();
         if (row->findValue(value, true) >= 0)
             row->selectValue(value, true, false);
@@ -447,6 +481,11 @@ void QVantelSettingsPage::networkPages(SettingsPageTable &rows)
                            menu.commitNetworkItem(page, item);
                        })
                        .notices([](Page &menu, Items *page, const SettingsNotice &notice) {
+                           if (notice.kind == SettingsNotice::DeviceRead) {
+                               menu.refreshNetworkRows(
+                                   page, {kRowDefaultNetwork, kRowSecondaryNetwork, kRowCodecMode});
+                               return;
+                           }
                            if (notice.kind != SettingsNotice::Configuration)
                                return;
                            const std::string &type = *notice.message->param(kKeyEventType, true);

@@ -27,6 +27,9 @@ struct SettingsNotice
         // A call's status or its statistics changed (connection, never null).
         CallStatus,
         CallStatistics,
+        // A read of the whole device model ended (TComDevice::DeviceStateAll): values the rows
+        // showed as unknown may have come.
+        DeviceRead,
     };
 
     Kind kind;

@@ -194,15 +194,28 @@ void QVantelSettingsPage::refreshStatusMenu(QVantelMenuItems *page)
     const bool coordination = routing == TComDevice::RoutingCoordination
                               || routing == TComDevice::RoutingMonoCoordination;
 
-    if (QVantelMenuItem *row = page->findItem(kRowStatusMode))
-        row->selectValue(modeValue(routing), true, false);
-    const QString defaultInterface = interfaceOf(device->defaultNetwork());
+    // What the unit has not sent says so: no mode, interface or coding of a start value.
+    if (QVantelMenuItem *row = page->findItem(kRowStatusMode)) {
+        if (device->routingKnown())
+            row->selectValue(modeValue(routing), true, false);
+        else
+            showUnreadKeepingChoices(row);
+    }
+    const QString defaultInterface
+        = device->defaultNetworkKnown() ? interfaceOf(device->defaultNetwork()) : tr("Unknown");
     if (QVantelMenuItem *row = page->findItem(kRowStatusCodec1)) {
         row->titleLabel()->setText(tr("Codec 1 [ %1 ]").arg(defaultInterface));
-        row->setValueText(QVantelLocalize::codingSummary(device->coder1()));
+        if (device->codecModeKnown() && device->coderKnown(1))
+            row->setValueText(QVantelLocalize::codingSummary(device->coder1()));
+        else
+            showUnread(row);
     }
     if (QVantelMenuItem *row = page->findItem(kRowStatusCodec2)) {
-        if (codecMode == 1) {
+        if (!device->codecModeKnown()
+            || (codecMode == 1 ? !device->coderKnown(2) : !device->routingKnown())) {
+            row->titleLabel()->setText(tr("Codec 2"));
+            showUnread(row);
+        } else if (codecMode == 1) {
             row->titleLabel()->setText(tr("Codec 2 [ %1 ]").arg(defaultInterface));
             row->setValueText(QVantelLocalize::codingSummary(device->coder2()));
         } else if (coordination) {
@@ -520,10 +533,16 @@ void QVantelSettingsPage::refreshConnectionLink(QVantelMenuItems *page, int link
     if (QVantelMenuItem *row = page->findItem(kRowCallState, data))
         row->setValueText(tr("Idle"), kGrey);
     if (QVantelMenuItem *row = page->findItem(kRowCallNetwork, data)) {
-        const int network = link == 2 && device->hasCoordinationLine()
-                                ? kMobileInterface0
-                                : TComDevice::networkFromString(device->defaultNetwork());
-        row->setValueText(QVantelLocalize::interfaceName(network));
+        const bool coordination = link == 2 && device->hasCoordinationLine();
+        if ((link == 2 && !device->routingKnown())
+            || (!coordination && !device->defaultNetworkKnown())) {
+            showUnread(row);
+        } else {
+            const int network = coordination
+                                    ? kMobileInterface0
+                                    : TComDevice::networkFromString(device->defaultNetwork());
+            row->setValueText(QVantelLocalize::interfaceName(network));
+        }
     }
     for (const int id : {kRowRemoteAddress, kRowTransmission, kRowReception})
         hideAndEmpty(page->findItem(id, data));
@@ -861,6 +880,10 @@ void QVantelSettingsPage::statusPages(SettingsPageTable &rows)
                     menu.rereadLater(page,
                                      kRowStatusEthernetFirst
                                          + TComDevice::networkIndex(ethernet.networkId()));
+                    return;
+                }
+                if (notice.kind == SettingsNotice::DeviceRead) {
+                    menu.rereadLater(page);
                     return;
                 }
                 if (notice.kind != SettingsNotice::Configuration)

@@ -40,7 +40,15 @@ QVantelAudioButton::~QVantelAudioButton() = default;
 
 void QVantelAudioButton::updateButtonText()
 {
-    m_button->setText(displayName());
+    m_button->setText(m_sourceUnknown ? tr("Unknown") : displayName());
+}
+
+void QVantelAudioButton::setSourceUnknown(bool unknown)
+{
+    if (unknown == m_sourceUnknown)
+        return;
+    m_sourceUnknown = unknown;
+    updateButtonText();
 }
 
 void QVantelAudioButton::setInput(QVantel::Inputs input)

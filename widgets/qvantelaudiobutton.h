@@ -28,6 +28,11 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool on);
 
+    // While the unit has not sent which input the strip stands for (a headphone position), the
+    // button names no input: it says so instead.
+    void setSourceUnknown(bool unknown);
+    bool isSourceUnknown() const { return m_sourceUnknown; }
+
     QVantelButton *button() const { return m_button; }
     QLabel *levelLabel() const { return m_levelLabel; }
 
@@ -47,6 +52,7 @@ private:
     void updateLevelText();
 
     bool m_selected = false;
+    bool m_sourceUnknown = false;
     QVantelButton *m_button = nullptr;
     QLabel *m_levelLabel = nullptr;
 

@@ -15,6 +15,7 @@
 #include "widgets/qvantelmenuselectable.h"
 #include "widgets/qvantelstatuspanel.h"
 #include "widgets/qvantelswitch.h"
+#include "widgets/unreadvalue.h"
 
 #include <QLabel>
 #include <QTest>
@@ -427,6 +428,28 @@ void TestQVantelCalls::autoRedial()
                && r.target() == QLatin1String("network");
     }));
     QCOMPARE(f.fake->value(QStringLiteral("auto_redial_link2"), network), QStringLiteral("on"));
+
+    // A switch the unit refuses to tell shows no position and is locked: a tap writes nothing.
+    // Sent again, it is back the next time the page is shown.
+    f.window->pageActivated(QVantel::MainPage);
+    f.fake->refuseKey(QStringLiteral("auto_redial_link2"), QStringLiteral("015-not allowed"));
+    showConnectionPage();
+    QVantelSwitch *unsent = panel(2)->autoRedialSwitch();
+    QVERIFY(QVantel::isUnreadValue(unsent));
+    QVERIFY(!unsent->isChecked());
+    QVERIFY(!unsent->isEnabled());
+    QVERIFY(!QVantel::isUnreadValue(panel(1)->autoRedialSwitch()));
+    f.fake->clearLog();
+    QTest::mouseClick(unsent, Qt::LeftButton);
+    page()->autoRedialClicked(panel(2));
+    QVERIFY(!f.received(
+        [](const FakeRequest &r) { return r.isSetOf(QStringLiteral("auto_redial_link2")); }, 300));
+    f.window->pageActivated(QVantel::MainPage);
+    f.fake->acceptKey(QStringLiteral("auto_redial_link2"));
+    showConnectionPage();
+    QVERIFY(!QVantel::isUnreadValue(unsent));
+    QVERIFY(unsent->isChecked());
+    QVERIFY(unsent->isEnabled());
 
     // An Operator sees the switches but cannot use them.
     f.window->pageActivated(QVantel::MainPage);

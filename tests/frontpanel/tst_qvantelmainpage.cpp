@@ -59,8 +59,11 @@ void TestQVantelMainPage::freshPage()
     QCOMPARE(m_page->banner()->roleLabel(2)->text(), QStringLiteral("- - -"));
     QCOMPARE(m_page->infoLamp(0)->text(), QStringLiteral("Info 1"));
     QCOMPARE(m_page->infoLamp(1)->text(), QStringLiteral("Info 2"));
-    QCOMPARE(m_page->contactLamp(0)->text(), QStringLiteral("Contact 1\nOff"));
-    QCOMPARE(m_page->contactLamp(1)->text(), QStringLiteral("Contact 2\nOff"));
+    // No relay state nor soft-key assignment the unit has not reported.
+    QCOMPARE(m_page->contactLamp(0)->text(), QStringLiteral("Contact 1\nUnknown"));
+    QCOMPARE(m_page->contactLamp(1)->text(), QStringLiteral("Contact 2\nUnknown"));
+    QVERIFY(!QVantelMainPage::isLampKnown(m_page->infoLamp(0)));
+    QCOMPARE(m_page->softkeyButton(0)->text(), QStringLiteral("Unknown"));
     QCOMPARE(m_page->inputButton(4)->geometry(), QRect(696, 7, 98, 66));
     QCOMPARE(m_page->softkeyButton(6)->geometry(), QRect(689, 430, 98, 45));
     QCOMPARE(m_page->softkeyButton(7), nullptr);
@@ -125,6 +128,9 @@ void TestQVantelMainPage::lamps()
 
     QVantelButton *contact1 = m_page->contactLamp(0);
     m_page->contactLabelChanged(0, QStringLiteral("Door"));
+    QCOMPARE(contact1->text(), QStringLiteral("Door\nUnknown"));
+    m_page->setContactLamp(0, false);
+    QVERIFY(QVantelMainPage::isLampKnown(contact1));
     QCOMPARE(contact1->text(), QStringLiteral("Door\nOff"));
     m_page->setContactLamp(0, true);
     QCOMPARE(contact1->text(), QStringLiteral("Door\nOn"));
@@ -150,11 +156,15 @@ void TestQVantelMainPage::softKeyLabels()
     QCOMPARE(m_page->softkeyButton(2)->text(), QString());
     QCOMPARE(m_page->softkeyButton(6)->text(), QStringLiteral("Home"));
 
-    // A key the unit never sent names nothing, though the model changes and signals (not
-    // connected, its write fails at once).
+    // A key the unit never sent says so, though the model changes and signals (not connected,
+    // its write fails at once).
     softkey(4)->setCategory(QVantelSoftkey::Shortcuts);
     QCOMPARE(softkey(4)->category(), int(QVantelSoftkey::Shortcuts));
-    QCOMPARE(m_page->softkeyButton(4)->text(), QString());
+    QCOMPARE(m_page->softkeyButton(4)->text(), QStringLiteral("Unknown"));
+    // Forgotten at the end of a session, a key with no assignment too.
+    softkeys()->forgetAll();
+    QCOMPARE(m_page->softkeyButton(2)->text(), QStringLiteral("Unknown"));
+    QCOMPARE(m_page->softkeyButton(6)->text(), QStringLiteral("Unknown"));
 }
 
 void TestQVantelMainPage::mixingButtonByAccessLevel()

@@ -355,7 +355,8 @@ void TestQVantelSoftkeys::deviceValuesAreAppliedNotWritten()
     QCOMPARE(record->category(), category);
     QCOMPARE(record->function(), function);
     QCOMPARE(record->behavior(), behavior);
-    QCOMPARE(changed.isEmpty(), category == -1);
+    // Sent by the unit, the key is known from now on: news also without an assignment.
+    QCOMPARE(changed.isEmpty(), key == QLatin1String("softkey8"));
     QVERIFY(!softkeys()->isUpdating());
     QTest::qWait(20);
     QCOMPARE(m_fake->requestCount(), 0);

@@ -319,12 +319,13 @@ void tst_ComDevice::deviceStateCodes_data()
     row("default codec, single",
         {"EVENT;event_type:default_codec;operation_mode:extended;codec_mode:cmode_normal;type:ip;"
          "dstream_mode:enabled;coord_mode:enabled;codec:G722;"},
-        {18, 7, 6, 3});
+        // The codec mode keeps its start value, but is the unit's now: news too.
+        {18, 7, 6, 5, 3});
     row("default codec, double turns double streaming off",
         {"EVENT;event_type:codec_change;type:ip;codec_mode:cmode_normal;dstream_mode:enabled;",
          "EVENT;event_type:default_codec;codec_mode:cmode_double;dstream_mode:enabled;"
          "dcodec_1:G722;dcodec_2:MPA2/48000/mono/64000/0;"},
-        {7, 7, 5, 3, 4});
+        {7, 7, 6, 5, 3, 4});
     row("default codec, other words",
         {"EVENT;event_type:default_codec;operation_mode:turbo;codec_mode:cmode_triple;"},
         {});
@@ -497,6 +498,10 @@ void tst_ComDevice::setterStopsAtFirstRefusal_data()
     // A value the unit has not sent is never written over.
     QTest::newRow("operation mode, unread") << "operationMode" << 0 << 0 << false;
     QTest::newRow("aes67 reset, unread") << "aes67Reset" << 0 << 0 << false;
+    QTest::newRow("codec mode, unread") << "codecMode" << 0 << 0 << false;
+    QTest::newRow("coordination, unread") << "coordinationMode" << 0 << 0 << false;
+    QTest::newRow("codec, unread") << "codec" << 0 << 0 << false;
+    QTest::newRow("secondary network, unread") << "secondaryNetwork" << 0 << 0 << false;
     QTest::newRow("default network, refused") << "defaultNetwork" << 1 << 1 << true;
     QTest::newRow("secondary network, accepted") << "secondaryNetwork" << 0 << 1 << true;
 }
@@ -513,6 +518,10 @@ void tst_ComDevice::setterStopsAtFirstRefusal()
         // The start values taken as the unit's, as a read of them would.
         device.setOperationMode(0, false);
         device.setAes67Reset(false, false);
+        device.setCodecMode(0, false);
+        device.setCoordinationMode(0, false);
+        device.setCodec(1, "OPUS/48000/stereo/64000", false);
+        device.setSecondaryNetwork(std::string(), false);
     }
     if (refused)
         refuseNthRequest(*m_fx.fake(), refused);
@@ -541,7 +550,7 @@ void tst_ComDevice::setterStopsAtFirstRefusal()
     } else if (setter == QLatin1String("codec")) {
         result = device.setCodec(1, "G722", true);
         code = 3;
-        changed = device.coder1().algorithm != -1;
+        changed = device.coder1().algorithm == codecFromString("G722");
     } else if (setter == QLatin1String("aes67Reset")) {
         result = device.setAes67Reset(true, true);
         code = 17;
@@ -567,6 +576,7 @@ void tst_ComDevice::unchangedOrUnreadableSendsNothing()
 {
     TComDevice &device = *m_fx.device;
     QVERIFY(device.setDefaultNetwork("aoip", false));
+    QVERIFY(device.setCodecMode(0, false));
     m_fx.fake()->clearLog();
     QVERIFY(device.setDefaultNetwork("aoip", true));
     QVERIFY(device.setCodec(2, "xyz", true));

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,8 +42,8 @@ std::vector<std::pair<const char *, std::function<bool(TComDevice &)>>> conversa
         {"comm events", [](TComDevice &d) { return d.requestCommEvents(); }},
         {"read auto redial",
          [](TComDevice &d) {
-             bool link1 = true;
-             bool link2 = true;
+             std::optional<bool> link1;
+             std::optional<bool> link2;
              return d.readAutoRedial(link1, link2);
          }},
         {"set auto redial", [](TComDevice &d) { return d.setAutoRedial(2, true); }},
@@ -111,9 +112,9 @@ void tst_ComDeviceFrontPanel::failedCallsReportFailure()
         QVERIFY2(!conversation(*m_fx.device), name);
     }
 
-    // The auto-redial switches read as off when nothing came back.
-    bool link1 = true;
-    bool link2 = true;
+    // The auto-redial switches are unset when nothing came back.
+    std::optional<bool> link1 = true;
+    std::optional<bool> link2 = true;
     QVERIFY(!m_fx.device->readAutoRedial(link1, link2));
     QVERIFY(!link1);
     QVERIFY(!link2);

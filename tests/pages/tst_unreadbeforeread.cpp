@@ -1,9 +1,10 @@
 // The front-panel window logged in to the demo unit, whose device read after log-in stops at the
 // coding read before the audio settings, the matrix and the soft keys are read: every audio,
 // headphone and matrix control is unread from the start. It shows no number, is locked, and no
-// tap, "+" or wheel step writes anything; the main page names no input and no coding the unit
-// did not send. When a later pass reads everything, the controls show the unit's values and come
-// alive by themselves.
+// tap, "+" or wheel step writes anything; the main page names no input, coding, soft-key
+// assignment or relay state the unit did not send, the headphone positions name no source, and
+// the settings menu's rows of the coding say "Unknown". When a later pass reads everything, the
+// controls show the unit's values and come alive by themselves.
 
 #include "frontpanel/qvantelbanner.h"
 #include "frontpanel/qvantelloginpage.h"
@@ -20,11 +21,13 @@
 #include "pages/matrixrowlock.h"
 #include "pages/pageregistration.h"
 #include "pages/qvantelaudioinputpage.h"
+#include "pages/qvantelheadphonepositionpage.h"
 #include "pages/qvantelheadphonewidget.h"
 #include "settings/qvantelsettingspage.h"
 #include "settings/settingsids.h"
 #include "tests/support/demounit.h"
 #include "tests/support/fakequorix.h"
+#include "widgets/qvantelaudiobutton.h"
 #include "widgets/qvantelaudioinput.h"
 #include "widgets/qvantelbutton.h"
 #include "widgets/qvantelknob.h"
@@ -37,6 +40,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWheelEvent>
@@ -60,6 +64,16 @@ QWidget *named(QWidget *page, const char *name)
 {
     return page->findChild<QWidget *>(QLatin1String(name));
 }
+
+// The headphone page the window holds, maybe inside a frame of its own.
+template<typename Page>
+Page *headphonePage(QWidget *page)
+{
+    auto *headphone = qobject_cast<Page *>(page);
+    return headphone ? headphone : page->findChild<Page *>();
+}
+
+const QString kUnknown = QStringLiteral("Unknown");
 
 // The controls the test goes through: audio settings and matrix rows and words, on the audio,
 // input, output and headphone pages.
@@ -85,13 +99,17 @@ QList<Control> controls()
         {QVantel::AudioOutputPage, [](QWidget *p) { return named(p, "levelKnob1"); }, "16"},
         {QVantel::Headphone4Page,
          [](QWidget *p) {
-             // The window may hold the page inside a frame of its own.
-             auto *headphone = qobject_cast<QVantelHeadphoneWidget *>(p);
-             if (!headphone)
-                 headphone = p->findChild<QVantelHeadphoneWidget *>();
-             return static_cast<QWidget *>(headphone->strip(QVantel::Input1)->knob());
+             return static_cast<QWidget *>(
+                 headphonePage<QVantelHeadphoneWidget>(p)->strip(QVantel::Input1)->knob());
          },
          "-6"},
+        // A position: its source, gain and routing.
+        {QVantel::Headphone1Page,
+         [](QWidget *p) {
+             return static_cast<QWidget *>(
+                 headphonePage<QVantelHeadphonePositionPage>(p)->positionButton(1));
+         },
+         QString()},
     };
 }
 
@@ -117,6 +135,10 @@ private:
     void tapPlusAndWheel(QWidget *control);
     // Whether any write of the audio target reached the unit since the log was cleared.
     bool anyAudioWrite() const;
+    // The same for the audio and the network targets, which the coding rows write.
+    bool anyCodingWrite() const;
+    // The settings menu's section entry, shown.
+    QVantelMenuItems *showSettings(int entry);
 
     std::unique_ptr<FakeQuorix> m_fake;
     std::unique_ptr<QVantelWindow> m_window;
@@ -208,30 +230,71 @@ bool TestUnreadBeforeRead::anyAudioWrite() const
     });
 }
 
+bool TestUnreadBeforeRead::anyCodingWrite() const
+{
+    const QList<FakeRequest> requests = m_fake->requests();
+    return std::any_of(requests.begin(), requests.end(), [](const FakeRequest &request) {
+        return request.message.type == FakeMessage::Param && request.gets().isEmpty()
+               && request.lists().isEmpty()
+               && (request.target() == QLatin1String("audio")
+                   || request.target() == QLatin1String("network"));
+    });
+}
+
+QVantelMenuItems *TestUnreadBeforeRead::showSettings(int entry)
+{
+    auto *settings = qobject_cast<QVantelSettingsPage *>(show(QVantel::SettingsPage));
+    if (!settings || !settings->showEntry(entry, 0))
+        return nullptr;
+    return settings->currentPage();
+}
+
 void TestUnreadBeforeRead::nothingShownNorWrittenBeforeTheRead_data()
 {
     QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("setting");
     QTest::addColumn<bool>("laterPassReads");
-    // The unit never sends its operation mode: the device read never gets past the coding.
-    QTest::newRow("operation mode left out") << QByteArray("FAKE_QUORIX_MISS") << false;
+    // The unit never sends its operation mode, or its double-streaming mode: the device read
+    // never gets past the coding.
+    QTest::newRow("operation mode left out")
+        << QByteArray("FAKE_QUORIX_MISS") << QByteArray("operation_mode") << false;
+    QTest::newRow("double-streaming mode left out")
+        << QByteArray("FAKE_QUORIX_MISS") << QByteArray("dstream_mode") << false;
     // The first coding read goes unanswered; the next pass reads everything.
-    QTest::newRow("first coding read unanswered") << QByteArray("FAKE_QUORIX_SLOW_READ") << true;
+    QTest::newRow("first coding read unanswered")
+        << QByteArray("FAKE_QUORIX_SLOW_READ") << QByteArray("operation_mode") << true;
 }
 
 void TestUnreadBeforeRead::nothingShownNorWrittenBeforeTheRead()
 {
     QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, setting);
     QFETCH(bool, laterPassReads);
-    logInWith(variable.constData(), "operation_mode");
+    logInWith(variable.constData(), setting);
     if (QTest::currentTestFailed())
         return;
 
-    // The main page names neither an input nor a coding the unit did not send.
+    // The main page names neither an input, a coding, a soft key's assignment nor a relay's
+    // state the unit did not send.
     auto *main = qobject_cast<QVantelMainPage *>(m_window->page(QVantel::MainPage));
     QVERIFY(main);
     for (int index = 0; index < QVantelMainPage::kInputButtons; ++index)
-        QCOMPARE(main->inputButton(index)->text(), QStringLiteral("Unknown"));
+        QCOMPARE(main->inputButton(index)->text(), kUnknown);
     QVERIFY(!main->banner()->linkLabel(1)->text().contains(QLatin1String("Invalid")));
+    for (int index = 0; index < QVantelMainPage::kSoftkeyButtons; ++index)
+        QCOMPARE(main->softkeyButton(index)->text(), kUnknown);
+    for (int index = 0; index < 2; ++index) {
+        QVERIFY2(main->contactLamp(index)->text().endsWith(kUnknown),
+                 qPrintable(main->contactLamp(index)->text()));
+        QVERIFY(!QVantelMainPage::isLampKnown(main->contactLamp(index)));
+        QVERIFY(!QVantelMainPage::isLampKnown(main->infoLamp(index)));
+    }
+
+    // The headphone positions name no source: the unit has not said which.
+    auto *positions = headphonePage<QVantelHeadphonePositionPage>(show(QVantel::Headphone1Page));
+    QVERIFY(positions);
+    for (int position = 1; position <= QVantelHeadphonePositionPage::kPositionCount; ++position)
+        QCOMPARE(positions->positionButton(position)->button()->text(), kUnknown);
 
     const QRegularExpression number(QStringLiteral("\\d"));
     m_fake->clearLog();
@@ -251,13 +314,48 @@ void TestUnreadBeforeRead::nothingShownNorWrittenBeforeTheRead()
     }
 
     // Settings, Audio: a threshold row says Unknown, locked, and its wheel points at nothing.
-    auto *settings = qobject_cast<QVantelSettingsPage *>(show(QVantel::SettingsPage));
-    QVERIFY(settings && settings->showEntry(kPageAudio, 0));
-    QVantelMenuItem *limiter = settings->currentPage()->findItem(kRowLimiterThreshold);
+    QVantelMenuItems *audioRows = showSettings(kPageAudio);
+    QVERIFY(audioRows);
+    QVantelMenuItem *limiter = audioRows->findItem(kRowLimiterThreshold);
     QVERIFY(limiter && limiter->wheel());
-    QCOMPARE(limiter->valueText(), QStringLiteral("Unknown"));
+    QCOMPARE(limiter->valueText(), kUnknown);
     QVERIFY(limiter->isReadOnly());
     QVERIFY(QVantel::isUnreadValue(limiter->wheel()));
+
+    // Settings, Coding: the codings the unit did not send, locked.
+    QVantelMenuItems *codingRows = showSettings(kPageCoding);
+    QVERIFY(codingRows);
+    for (const int id : {kPageCodec1, kPageCodec2}) {
+        QVantelMenuItem *row = codingRows->findItem(id);
+        QVERIFY(row);
+        QCOMPARE(row->valueText(), kUnknown);
+        QVERIFY(row->isReadOnly());
+    }
+    // The coding button of a link opens its codec page without the row: each row says so too.
+    m_window->pageActivated(QVantel::SettingsCodingLink1);
+    auto *settings = qobject_cast<QVantelSettingsPage *>(m_window->page(QVantel::SettingsPage));
+    QVERIFY(settings && settings->currentPage());
+    QCOMPARE(settings->currentPage()->id(), kPageCodec1);
+    for (const int id : {kRowCodecAlgorithm, kRowCodecBitRate}) {
+        QVantelMenuItem *row = settings->currentPage()->findItem(id);
+        QVERIFY(row);
+        QCOMPARE(row->valueText(), kUnknown);
+        QVERIFY(row->isReadOnly());
+    }
+    m_window->pageActivated(QVantel::MainPage);
+
+    // Settings, Network: the codec mode, which the unit did not send, says so, is locked and a
+    // tap writes nothing. The page stays shown for the pass that reads it.
+    QVantelMenuItems *networkRows = showSettings(kPageNetwork);
+    QVERIFY(networkRows);
+    const QPointer<QVantelMenuItem> codecMode = networkRows->findItem(kRowCodecMode);
+    QVERIFY(codecMode);
+    QCOMPARE(codecMode->valueText(), kUnknown);
+    QVERIFY(codecMode->isReadOnly());
+    m_fake->clearLog();
+    tapPlusAndWheel(codecMode);
+    QTest::qWait(50);
+    QVERIFY(!anyCodingWrite());
 
     if (!laterPassReads) {
         // Passes go on failing at the coding: nothing is read, nothing comes alive.
@@ -274,10 +372,19 @@ void TestUnreadBeforeRead::nothingShownNorWrittenBeforeTheRead()
     }
 
     // The next pass reads the device, the matrix and the audio settings: each control shows the
-    // unit's value and is live, without another tap.
+    // unit's value and is live, without another tap. The codec mode row shown meanwhile first.
     QTRY_COMPARE_WITH_TIMEOUT(audioSettings()->state(), int(TComController::StateReady), 15000);
     QCOMPARE(matrixSettings()->state(), int(TComController::StateReady));
-    QVERIFY(main->inputButton(0)->text() != QLatin1String("Unknown"));
+    QVERIFY(codecMode);
+    QCOMPARE(codecMode->valueText(), QStringLiteral("Single Codec"));
+    QVERIFY(!codecMode->isReadOnly());
+    QVERIFY(main->inputButton(0)->text() != kUnknown);
+    for (int index = 0; index < QVantelMainPage::kSoftkeyButtons; ++index)
+        QTRY_VERIFY(main->softkeyButton(index)->text() != kUnknown);
+    QTRY_COMPARE(main->contactLamp(0)->text(), QStringLiteral("Door\nOn"));
+    QVERIFY(QVantelMainPage::isLampOn(main->infoLamp(1)));
+    for (int position = 1; position <= QVantelHeadphonePositionPage::kPositionCount; ++position)
+        QVERIFY(positions->positionButton(position)->button()->text() != kUnknown);
     for (const Control &entry : controls()) {
         QWidget *page = show(entry.page);
         QWidget *control = entry.find(page);
@@ -287,9 +394,9 @@ void TestUnreadBeforeRead::nothingShownNorWrittenBeforeTheRead()
             QCOMPARE(knob->displayText(), entry.unitValue);
     }
     // The row read again shows the unit's threshold, and its wheel points at it.
-    settings = qobject_cast<QVantelSettingsPage *>(show(QVantel::SettingsPage));
-    QVERIFY(settings->showEntry(kPageAudio, 0));
-    limiter = settings->currentPage()->findItem(kRowLimiterThreshold);
+    audioRows = showSettings(kPageAudio);
+    QVERIFY(audioRows);
+    limiter = audioRows->findItem(kRowLimiterThreshold);
     QTRY_VERIFY(!limiter->isReadOnly());
     QVERIFY(limiter->valueText() != QLatin1String("Unknown"));
     QVERIFY(!QVantel::isUnreadValue(limiter->wheel()));

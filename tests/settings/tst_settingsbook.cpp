@@ -549,7 +549,14 @@ void TestSettingsBook::callProfileLoad()
                      {"coord_mode", "enabled"},
                      {"remote_addr", "studio-b"},
                      {"remote_addr2", "studio-c"}}}});
+    // Before the unit's coding is read, a load would write over a coding nobody has read.
     QVantelMenuItems *page = openItem(kPageCallProfiles, 1);
+    QVERIFY(page);
+    QVERIFY(page->findItem(kRowStoredItemLoad)->isReadOnly());
+    m_page->backClicked();
+    m_page->backClicked();
+    QVERIFY(comDevice()->readCodecSettings());
+    page = openItem(kPageCallProfiles, 1);
     QVERIFY(page);
     QVantelMenuItem *load = page->findItem(kRowStoredItemLoad);
     QVERIFY(!load->isReadOnly());
@@ -615,6 +622,7 @@ void TestSettingsBook::callProfileLoadOnLink()
         QStringLiteral("network"), {QStringLiteral("eth.0")}, QStringLiteral("network"));
     const QString codec = QStringLiteral("OPUS/48000/mono/32000");
     storeProfiles({{1, {{"network", "eth.0"}, {"codec", codec}, {"remote_addr", "studio-b"}}}});
+    QVERIFY(comDevice()->readCodecSettings());
     QVERIFY(comDevice()->setCodecMode(codecMode, false));
     QVERIFY(m_page->showEntry(kPageBook, target));
     m_page->itemClicked(m_page->currentPage()->findItem(kPageCallProfiles));
