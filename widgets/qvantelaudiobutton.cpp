@@ -1,6 +1,8 @@
 #include "widgets/qvantelaudiobutton.h"
 
+#include "widgets/laidouttext.h"
 #include "widgets/qvantelbutton.h"
+#include "widgets/qvantellocalize.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -38,7 +40,14 @@ QVantelAudioButton::~QVantelAudioButton() = default;
 
 void QVantelAudioButton::updateButtonText()
 {
-    m_button->setText(displayName());
+    // The tile lays out only the start of a long label: a label of megabytes is not copied into
+    // it whole (displayName() has it whole).
+    QString text = QVantelLocalize::inputName(m_input);
+    if (!m_label.isEmpty()) {
+        text += QLatin1Char('\n');
+        text += laidOutText(m_label);
+    }
+    m_button->setText(text);
 }
 
 void QVantelAudioButton::setInput(QVantel::Inputs input)
