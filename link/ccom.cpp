@@ -33,7 +33,9 @@ constexpr int kDefaultTimeoutSeconds = 5;
 // Message texts are the device's UTF-8; long ones are cut for the log.
 QString logText(const CMsg &message)
 {
-    return logBody(message.toLogString());
+    std::size_t wholeSize = 0;
+    const std::string start = message.toLogString(kMaxLoggedBodyBytes + 1, wholeSize);
+    return logBody(start, wholeSize);
 }
 
 // Adds the settings-record routing to a PARAM message; present keys keep their values.

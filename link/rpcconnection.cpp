@@ -40,7 +40,9 @@ QString logText(const ksm::CMsg &body)
 {
     if (body.type() == ksm::CMsg::None)
         return {};
-    return logBody(body.toLogString());
+    std::size_t wholeSize = 0;
+    const std::string start = body.toLogString(kMaxLoggedBodyBytes + 1, wholeSize);
+    return logBody(start, wholeSize);
 }
 
 // The message without the reply bookkeeping keys of a part.
