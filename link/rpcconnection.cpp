@@ -650,6 +650,11 @@ void RpcConnection::failCall(RpcAsyncCall call, int result)
         emit messageCompleted(call.toMessage());
 }
 
+bool RpcConnection::handsOnReplies() const
+{
+    return isSignalConnected(completedSignal());
+}
+
 QMetaMethod RpcConnection::completedSignal()
 {
     static const QMetaMethod signal = QMetaMethod::fromSignal(&RpcConnection::messageCompleted);
