@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -465,6 +466,21 @@ void RpcConnection::socketError(QAbstractSocket::SocketError socketError)
 
 void RpcConnection::socketRead()
 {
+    // The rest of a long frame's body is read straight into the parser's buffer rather than
+    // copied through one of its own: a frame may carry megabytes.
+    quint32 room = 0;
+    while (char *space = m_engaged ? m_parser.bodyRoom(room) : nullptr) {
+        const qint64 got
+            = m_socket->read(space, std::min<qint64>(room, m_socket->bytesAvailable()));
+        if (got <= 0)
+            return;
+        // The owner reset the stream while the frame was handed over: what is left belongs to
+        // the old one.
+        if (!m_parser.bodyFilled(quint32(got))) {
+            (void)m_socket->readAll();
+            return;
+        }
+    }
     const QByteArray bytes = m_socket->readAll();
     // Bytes that arrive after disconnect() belong to a session the owner has left.
     if (!m_engaged)
