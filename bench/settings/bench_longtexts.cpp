@@ -1,6 +1,7 @@
 // Texts of a megabyte from the unit: the demo unit answers every text it reports (names, labels
 // and addresses of the device, the networks and the SIP accounts, the matrix inputs' names, the
-// RAVENNA streams' names, the Book's items, ...) with 1 MiB texts, once without a break anywhere
+// RAVENNA streams' names, the Book's items, ...: everyTextValues(), as FAKE_QUORIX_LONG_TEXTS
+// sets them up) with 1 MiB texts, once without a break anywhere
 // ("solid") and once as words ("words", a blank every seven characters), and the window,
 // offscreen at the front panel's size for an Administrator, logs in and opens every page: the
 // main and connection pages, the audio and headphone pages, every section of the settings menu
@@ -58,45 +59,6 @@ namespace {
 
 constexpr qsizetype kMegabyte = 1024 * 1024;
 
-// The unit's texts: names, labels, addresses, numbers and versions of the device, the networks,
-// the SIP accounts, the mobile operator and the RAVENNA module, each a value of its own
-// (separated by blanks).
-const char kTextKeys[]
-    = "info_label1 info_label2 contact_label1 contact_label2 name tabname builddate serialno "
-      "codec_id log_addr ntp_addr ntp_addr_custom remote_aoip1 remote_aoip2 remote_isdn1 "
-      "remote_isdn2 remote_voice remote_addr remote_access_server local_addr subnet gateway "
-      "dns1 dns2 hw_addr public_addr stun_server stun_nat_type sip_registrar sip_user "
-      "sip_display_name sip_auth_user sip_registrar2 sip_user2 sip_display_name2 "
-      "sip_auth_user2 sip_proxy SIP_KA_TARGET aoip_version ssid ssid_custom apn plmn "
-      "operator_long manufacturer model revision imei imsi msisdn username addr_sb0_ch0 "
-      "addr_sb0_ch1 subaddr_sb0_ch0 subaddr_sb0_ch1 spid rav_device_name rav_hardware_name "
-      "rav_manufacturer rav_name_ou rav_ip_addr rav_ip_addr1 rav_subnet rav_subnet1 "
-      "rav_gateway rav_gateway1 rav_hw_addr rav_hw_addr1 rav_mc_addr_ou rav_mc_addr_ou1 "
-      "rav_hardware_rev rav_firmware_rev rav_rescueos_rev";
-
-// What the unit reports with text in every text key: the keys above, and the texts inside its
-// structured values: the names of the matrix inputs (which the audio and headphone pages show),
-// of the RAVENNA streams the module lists and its receive slots take, and of the Book's items.
-// Empty for no text: the demo's own values.
-QHash<QString, QString> textValues(const QString &text)
-{
-    QHash<QString, QString> values;
-    if (text.isEmpty())
-        return values;
-    for (const QString &key : QString::fromLatin1(kTextKeys).split(QLatin1Char(' ')))
-        values.insert(key, text);
-    for (int n = 1; n <= 19; ++n)
-        values.insert(QStringLiteral("matrix_in%1").arg(n), QStringLiteral("0020,") + text);
-    values.insert(QStringLiteral("rav_stream_in0"), QStringLiteral("101/0/") + text);
-    for (int n = 1; n <= 5; ++n)
-        values.insert(QStringLiteral("rav_stream_in%1").arg(n), QStringLiteral("65535/0/") + text);
-    values.insert(QStringLiteral("rav_stream_in"),
-                  QStringLiteral("101/2/%1,102/8/B%1,103/1/C%1").arg(text));
-    for (const char *key : {"local_profile", "remote_profile", "sip_profile", "snapshot"})
-        values.insert(QLatin1String(key), QStringLiteral("1/%1,2/B%1").arg(text));
-    return values;
-}
-
 // The CPU time the calling thread has used, in milliseconds.
 double threadCpuMs()
 {
@@ -121,7 +83,7 @@ class Rig
 public:
     explicit Rig(const QString &text)
     {
-        const QHash<QString, QString> values = textValues(text);
+        const QHash<QString, QString> values = everyTextValues(text);
         installDemoUnit(m_fake);
         if (auto *demo = m_fake.findChild<DemoUnit *>(); demo && !text.isEmpty())
             demo->addFilter(overrideValues(values));
