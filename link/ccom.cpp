@@ -33,7 +33,9 @@ constexpr int kDefaultTimeoutSeconds = 5;
 // Message texts are the device's UTF-8; long ones are cut for the log.
 QString logText(const CMsg &message)
 {
-    return logBody(message.toLogString());
+    std::size_t wholeSize = 0;
+    const std::string start = message.toLogString(kMaxLoggedBodyBytes + 1, wholeSize);
+    return logBody(start, wholeSize);
 }
 
 // Adds the settings-record routing to a PARAM message; present keys keep their values.
@@ -344,20 +346,33 @@ void CCom::callCompleted(RpcAsyncCallWatcher *watcher)
         return;
     }
 
-    // Read in place: the connection still hands the reply on in its messageCompleted.
-    const CMsg &body = watcher->replyRef();
+    // The reply is taken rather than copied, unless the connection still hands it on in its
+    // messageCompleted: a value the unit sends may be megabytes long. Its values stay where
+    // they are; only those not set, those refused and the "return" are changed.
+    CMsg body = m_connection.handsOnReplies() ? watcher->replyRef() : watcher->takeReply();
     const bool paramReply = body.type() == CMsg::Param;
-    m_reply.setType(body.type());
+    const std::string *received = body.param(kKeyReturn, false);
+    const std::string returned = received ? *received : std::string();
+    const bool bareReturn = body.params().size() == 1 && received;
+    std::vector<std::string> unset;
+    std::vector<std::string> refused;
     for (const auto &[key, value] : body.params()) {
         if (key == kKeyReturn)
             continue;
-        if (value.empty() || value == kCauseParameterNotSet)
-            m_reply.setParam(key, kEmptyText, CMsg::Replace);
-        else if (paramReply && causeCodeFromText(value) != 200)
-            m_heldBack.setParam(key, value, CMsg::Replace);
-        else
-            m_reply.setParam(key, value, CMsg::Replace);
+        if (value == kCauseParameterNotSet)
+            unset.push_back(key);
+        else if (!value.empty() && paramReply && causeCodeFromText(value) != 200)
+            refused.push_back(key);
     }
+    for (const std::string &key : unset)
+        body.setParam(key, kEmptyText, CMsg::Replace);
+    for (const std::string &key : refused) {
+        m_heldBack.setParam(key, *body.param(key), CMsg::Replace);
+        body.eraseParam(key);
+    }
+    body.eraseParam(kKeyReturn);
+    m_reply.setType(body.type());
+    m_reply.merge(std::move(body));
 
     if (paramReply) {
         if (!m_heldBack.params().empty()) {
@@ -367,14 +382,11 @@ void CCom::callCompleted(RpcAsyncCallWatcher *watcher)
         } else {
             // A bare "ERROR" (nothing but "return") names no refused key to hold back; it is
             // still a refusal and must not read as success.
-            const bool bareError
-                = body.params().size() == 1 && *body.param(kKeyReturn) == kReplyError;
+            const bool bareError = bareReturn && returned == kReplyError;
             m_reply.setParam(kKeyReturn, bareError ? kReplyError : kReplyOk, CMsg::Replace);
         }
     } else {
-        const std::string *received = body.param(kKeyReturn, false);
-        m_reply.setParam(
-            kKeyReturn, received && !received->empty() ? *received : kReplyError, CMsg::Replace);
+        m_reply.setParam(kKeyReturn, !returned.empty() ? returned : kReplyError, CMsg::Replace);
     }
 
     m_result = RpcAsyncCall::NoError;

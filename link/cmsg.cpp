@@ -52,7 +52,38 @@ const char *findChar(const char *from, const char *end, char c)
     return found ? static_cast<const char *>(found) : end;
 }
 
-void appendValueEscaped(const std::string &value, std::string &out)
+// Takes the whole text being written.
+struct StringSink
+{
+    std::string &out;
+
+    void append(const char *from, const char *end) { out.append(from, end); }
+    void append(const char *text) { out += text; }
+    void append(const std::string &text) { out += text; }
+    void append(char c) { out += c; }
+};
+
+// Keeps the first limit bytes of the text being written and counts the rest.
+struct PrefixSink
+{
+    std::string &out;
+    std::size_t limit;
+    std::size_t whole = 0;
+
+    void append(const char *from, const char *end)
+    {
+        const auto size = std::size_t(end - from);
+        if (whole < limit)
+            out.append(from, std::min(size, limit - whole));
+        whole += size;
+    }
+    void append(const char *text) { append(text, text + std::strlen(text)); }
+    void append(const std::string &text) { append(text.data(), text.data() + text.size()); }
+    void append(char c) { append(&c, &c + 1); }
+};
+
+template<typename Sink>
+void appendValueEscaped(const std::string &value, Sink &out)
 {
     // The runs between the characters to escape are copied whole: a value the unit sends may be
     // megabytes long, and every reply is written out for the log.
@@ -63,8 +94,8 @@ void appendValueEscaped(const std::string &value, std::string &out)
     while (semicolon != end || backslash != end) {
         const char *next = std::min(semicolon, backslash);
         out.append(from, next);
-        out += '\\';
-        out += *next;
+        out.append('\\');
+        out.append(*next);
         from = next + 1;
         if (next == semicolon)
             semicolon = findChar(from, end, ';');
@@ -353,6 +384,15 @@ std::string CMsg::toLogString() const
     return out;
 }
 
+std::string CMsg::toLogString(std::size_t limit, std::size_t &wholeSize) const
+{
+    std::string out;
+    PrefixSink sink{out, limit};
+    writeTo(sink, true);
+    wholeSize = sink.whole;
+    return out;
+}
+
 void CMsg::write(std::string &out, bool maskSecrets) const
 {
     size_t estimate = 8;
@@ -365,33 +405,40 @@ void CMsg::write(std::string &out, bool maskSecrets) const
 
     out.clear();
     out.reserve(estimate);
+    StringSink sink{out};
+    writeTo(sink, maskSecrets);
+}
+
+template<typename Sink>
+void CMsg::writeTo(Sink &sink, bool maskSecrets) const
+{
     if (const char *word = typeWord(m_type)) {
-        out += word;
+        sink.append(word);
     } else {
-        out += '#';
-        out += std::to_string(m_type);
+        sink.append('#');
+        sink.append(std::to_string(m_type));
     }
-    out += ';';
+    sink.append(';');
     for (const auto &[key, value] : m_params) {
-        out += key;
-        out += ':';
+        sink.append(key);
+        sink.append(':');
         if (maskSecrets && isSecretKey(key))
-            out += kMasked;
+            sink.append(kMasked);
         else
-            appendValueEscaped(value, out);
-        out += ';';
+            appendValueEscaped(value, sink);
+        sink.append(';');
     }
     for (const std::string &name : m_gets) {
-        out += kNameGet;
-        out += ':';
-        out += name;
-        out += ';';
+        sink.append(kNameGet);
+        sink.append(':');
+        sink.append(name);
+        sink.append(';');
     }
     for (const std::string &name : m_lists) {
-        out += kNameList;
-        out += ':';
-        out += name;
-        out += ';';
+        sink.append(kNameList);
+        sink.append(':');
+        sink.append(name);
+        sink.append(';');
     }
 }
 

@@ -113,6 +113,10 @@ public:
     // "pwd", "secret" or "psk", and keys with a word ending in "key" (all case-insensitive). A
     // type outside 1 to 4 is written as "#<type>" in place of the type word.
     std::string toLogString() const;
+    // The first limit bytes of toLogString(), with the size of the whole text in wholeSize; the
+    // rest is only counted, not built (a value the unit sends may be megabytes long, and a log
+    // line shows a few kilobytes of it).
+    std::string toLogString(std::size_t limit, std::size_t &wholeSize) const;
 
     // True when type, params, gets and lists are all equal.
     bool operator==(const CMsg &other) const;
@@ -120,6 +124,8 @@ public:
 
 private:
     void write(std::string &out, bool maskSecrets) const;
+    template<typename Sink>
+    void writeTo(Sink &sink, bool maskSecrets) const;
     // True while the entries stay within kMaxEntries; past it clears the message to type 0.
     bool withinEntryLimit();
     // Stores one unescaped segment of a text being parsed; spare holds nodes to reuse.

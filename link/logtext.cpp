@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -51,12 +52,17 @@ void logCritical(const QString &text)
 
 QString logBody(const std::string &text)
 {
-    if (text.size() <= kMaxLoggedBodyBytes)
-        return QString::fromStdString(text);
-    std::size_t end = kMaxLoggedBodyBytes;
+    return logBody(std::string_view(text), text.size());
+}
+
+QString logBody(std::string_view start, std::size_t wholeSize)
+{
+    if (wholeSize <= kMaxLoggedBodyBytes)
+        return QString::fromUtf8(start.data(), qsizetype(std::min(start.size(), wholeSize)));
+    std::size_t end = std::min(kMaxLoggedBodyBytes, start.size());
     // Back to the start of a UTF-8 sequence, so no character is cut in half.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+    while (end > 0 && end < start.size() && (static_cast<unsigned char>(start[end]) & 0xC0) == 0x80)
         --end;
-    return QString::fromUtf8(text.data(), qsizetype(end))
-           + QStringLiteral(" [cut, %1 bytes in all]").arg(text.size());
+    return QString::fromUtf8(start.data(), qsizetype(end))
+           + QStringLiteral(" [cut, %1 bytes in all]").arg(wholeSize);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 // Every diagnostic line of the program carries its text in one form: the text in double quotes,
 // unescaped, followed by one blank ("\"text\" "). Qt 6's streaming operators escape quotes and
@@ -29,3 +30,6 @@ inline constexpr std::size_t kMaxLoggedBodyBytes = 4096;
 // A message body's text (UTF-8) for a log line: up to kMaxLoggedBodyBytes, cut on a character
 // boundary, then " [cut, <size> bytes in all]".
 [[nodiscard]] QString logBody(const std::string &text);
+// The same for a text of wholeSize bytes of which start holds the first ones, at least
+// kMaxLoggedBodyBytes + 1 of them when there are that many (ksm::CMsg::toLogString(limit, ...)).
+[[nodiscard]] QString logBody(std::string_view start, std::size_t wholeSize);

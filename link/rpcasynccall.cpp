@@ -73,6 +73,15 @@ const ksm::CMsg &RpcAsyncCall::replyRef() const
     return d ? d->reply : kNoReply;
 }
 
+ksm::CMsg RpcAsyncCall::takeReply()
+{
+    if (!d)
+        return ksm::CMsg();
+    ksm::CMsg taken = std::move(d->reply);
+    d->reply.clear();
+    return taken;
+}
+
 RpcMessage RpcAsyncCall::toMessage() const
 {
     RpcMessage message;

@@ -60,6 +60,9 @@ public:
     ksm::CMsg reply() const;
     // The same without a copy, valid while the handle lives and the call gathers nothing more.
     const ksm::CMsg &replyRef() const;
+    // Takes the gathered reply out of the record, which is left with an empty one: for the one
+    // reader of a finished call whose reply nobody else reads (RpcConnection::handsOnReplies()).
+    ksm::CMsg takeReply();
     // Replied: a Reply with the call's id, code 0 and the gathered reply. Failed: an ErrorReply
     // with the call's id and the result as code. Pending: an ErrorReply with code -1. Empty
     // handle: an ErrorReply with id -1 and code -1.

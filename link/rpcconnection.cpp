@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -40,7 +41,9 @@ QString logText(const ksm::CMsg &body)
 {
     if (body.type() == ksm::CMsg::None)
         return {};
-    return logBody(body.toLogString());
+    std::size_t wholeSize = 0;
+    const std::string start = body.toLogString(kMaxLoggedBodyBytes + 1, wholeSize);
+    return logBody(start, wholeSize);
 }
 
 // The message without the reply bookkeeping keys of a part.
@@ -463,6 +466,21 @@ void RpcConnection::socketError(QAbstractSocket::SocketError socketError)
 
 void RpcConnection::socketRead()
 {
+    // The rest of a long frame's body is read straight into the parser's buffer rather than
+    // copied through one of its own: a frame may carry megabytes.
+    quint32 room = 0;
+    while (char *space = m_engaged ? m_parser.bodyRoom(room) : nullptr) {
+        const qint64 got
+            = m_socket->read(space, std::min<qint64>(room, m_socket->bytesAvailable()));
+        if (got <= 0)
+            return;
+        // The owner reset the stream while the frame was handed over: what is left belongs to
+        // the old one.
+        if (!m_parser.bodyFilled(quint32(got))) {
+            (void)m_socket->readAll();
+            return;
+        }
+    }
     const QByteArray bytes = m_socket->readAll();
     // Bytes that arrive after disconnect() belong to a session the owner has left.
     if (!m_engaged)
@@ -646,6 +664,11 @@ void RpcConnection::failCall(RpcAsyncCall call, int result)
 {
     if (call.finish(RpcAsyncCallData::Failed, result) && isSignalConnected(completedSignal()))
         emit messageCompleted(call.toMessage());
+}
+
+bool RpcConnection::handsOnReplies() const
+{
+    return isSignalConnected(completedSignal());
 }
 
 QMetaMethod RpcConnection::completedSignal()

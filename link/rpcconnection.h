@@ -102,6 +102,10 @@ public:
     // The arrival number of the Signal message that messageReceived is delivering now; 0
     // outside such a delivery (and while a Request is delivered).
     [[nodiscard]] qint64 deliveredSignal() const { return m_deliveredSignal; }
+    // Whether a finished call's reply is handed on in messageCompleted (someone listens to it).
+    // While it is not, the call's one watcher may take the reply out of the call rather than
+    // copy it (RpcAsyncCall::takeReply()).
+    [[nodiscard]] bool handsOnReplies() const;
 
     static constexpr int kDefaultReplyPartLimit = 10000;
     static constexpr qint64 kDefaultReplyByteLimit = 64 * 1024 * 1024;

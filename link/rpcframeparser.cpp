@@ -41,6 +41,14 @@ bool RpcFrameParser::reserve(quint32 size)
     return true;
 }
 
+bool RpcFrameParser::bodyFilled(quint32 count)
+{
+    if (m_state != ReadingBody)
+        return true;
+    m_filled += std::min(count, m_expected - m_filled);
+    return m_filled < m_expected || deliverBuffer(m_filled);
+}
+
 void RpcFrameParser::fail(State state)
 {
     m_buffer.reset();

@@ -57,6 +57,20 @@ public:
         }
         feedChunk(data, size);
     }
+    // While the body of a frame is gathered: where its next bytes go, with room set to how many
+    // the frame still lacks; nullptr otherwise. The owner may read received bytes straight into
+    // it, rather than through a buffer of its own (a frame may carry megabytes), and then says
+    // how many with bodyFilled().
+    char *bodyRoom(quint32 &room) const
+    {
+        if (m_state != ReadingBody)
+            return nullptr;
+        room = m_expected - m_filled;
+        return m_buffer.get() + m_filled;
+    }
+    // Takes count bytes (at most the room) written at bodyRoom(), and hands the frame over once
+    // it is whole. False when the owner reset the parser meanwhile.
+    bool bodyFilled(quint32 count);
     // Frees the buffer and starts over with an empty stream.
     void reset();
 

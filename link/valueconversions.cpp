@@ -1,6 +1,8 @@
 #include "link/valueconversions.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <locale>
 #include <sstream>
 
@@ -116,39 +118,59 @@ std::uint32_t hexStringToULong(const std::string &text)
     return readNumber<std::uint32_t>(text, kHexChars, true);
 }
 
-std::string utf8ToLatin1(const std::string &text)
+std::string utf8ToLatin1(std::string_view text)
 {
+    // Only the lead bytes 0xC2 and 0xC3 start a sequence to fold: the runs between them are
+    // copied whole, as a text the unit sends may be megabytes long.
+    const auto find = [](const char *from, const char *end, unsigned char byte) {
+        const void *found = std::memchr(from, byte, std::size_t(end - from));
+        return found ? static_cast<const char *>(found) : end;
+    };
     std::string out;
     out.reserve(text.size());
-    const size_t size = text.size();
-    for (size_t i = 0; i < size; ++i) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if ((lead == 0xC2 || lead == 0xC3) && i + 1 < size) {
-            const auto follower = static_cast<unsigned char>(text[i + 1]);
-            if ((follower & 0xC0) == 0x80) {
-                const unsigned base = lead == 0xC2 ? 0x80u : 0xC0u;
-                out += static_cast<char>(base + (follower & 0x3Fu));
-                ++i;
-                continue;
-            }
+    const char *from = text.data();
+    const char *const end = from + text.size();
+    const char *lowLead = find(from, end, 0xC2);
+    const char *highLead = find(from, end, 0xC3);
+    while (lowLead != end || highLead != end) {
+        const char *lead = std::min(lowLead, highLead);
+        out.append(from, lead);
+        from = lead + 1;
+        const auto follower = from != end ? static_cast<unsigned char>(*from) : 0U;
+        if ((follower & 0xC0U) == 0x80U) {
+            const unsigned base = lead == lowLead ? 0x80U : 0xC0U;
+            out += static_cast<char>(base + (follower & 0x3FU));
+            ++from;
+        } else {
+            out += *lead;
         }
-        out += text[i];
+        // A continuation byte is neither lead, so the other lead found is still ahead.
+        if (lead == lowLead)
+            lowLead = find(from, end, 0xC2);
+        else
+            highLead = find(from, end, 0xC3);
     }
+    out.append(from, end);
     return out;
 }
 
-std::string latin1ToUtf8(const std::string &text)
+std::string latin1ToUtf8(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 4);
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0u | (byte >> 6));
-            out += static_cast<char>(0x80u | (byte & 0x3Fu));
-        }
+    const char *from = text.data();
+    const char *const end = from + text.size();
+    while (from != end) {
+        // The run below 0x80 is copied whole.
+        const char *high
+            = std::find_if(from, end, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        out.append(from, high);
+        if (high == end)
+            break;
+        const auto byte = static_cast<unsigned char>(*high);
+        out += static_cast<char>(0xC0U | (byte >> 6));
+        out += static_cast<char>(0x80U | (byte & 0x3FU));
+        from = high + 1;
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Conversions between numbers and the device's protocol text, between the device's UTF-8 and the
@@ -43,9 +44,9 @@
 // Each two-byte UTF-8 sequence of a Latin-1 character (lead byte 0xC2 or 0xC3, then a
 // continuation byte) becomes that one byte; every other byte, including those of longer UTF-8
 // sequences, is copied unchanged.
-[[nodiscard]] std::string utf8ToLatin1(const std::string &text);
+[[nodiscard]] std::string utf8ToLatin1(std::string_view text);
 // Bytes below 0x80 are copied; each byte from 0x80 up becomes its two-byte UTF-8 form.
-[[nodiscard]] std::string latin1ToUtf8(const std::string &text);
+[[nodiscard]] std::string latin1ToUtf8(std::string_view text);
 
 // Appends every maximal run of characters that are not in delimiters, in order (empty runs
 // vanish); returns the container's size afterwards.

@@ -86,7 +86,7 @@ bool TComRavennaController::StreamRef::parse(const std::string &text)
         name.clear();
     } else {
         channel = stringToInt(text.substr(first + 1, second - first - 1));
-        name = utf8ToLatin1(text.substr(second + 1));
+        name = utf8ToLatin1(std::string_view(text).substr(second + 1));
     }
     return true;
 }

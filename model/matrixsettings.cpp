@@ -195,6 +195,17 @@ QString TMatrixSettings::inputTitle(int input) const
     return title;
 }
 
+QString TMatrixSettings::inputTitle(int input, qsizetype mostNameChars) const
+{
+    QString title = matrixInputName(input, deviceOptionWord);
+    const QString stored = inputNames(input);
+    if (!stored.isEmpty()) {
+        title += QLatin1Char('\n');
+        title += QStringView(stored).left(std::max<qsizetype>(mostNameChars, 0));
+    }
+    return title;
+}
+
 bool TMatrixSettings::isCopyOutput(int output)
 {
     return (output >= 0 && output <= 9) || output == 18 || output == 19;

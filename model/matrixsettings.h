@@ -191,6 +191,9 @@ public:
     [[nodiscard]] QString inputName(int input) const;
     // The fixed display name, followed by "\n" and the stored name when one is stored.
     [[nodiscard]] QString inputTitle(int input) const;
+    // The same with at most mostNameChars characters of the stored name: a control shows only
+    // the start of a long name, and a name the unit sends may be megabytes long.
+    [[nodiscard]] QString inputTitle(int input, qsizetype mostNameChars) const;
     // True while the output (0 to 9, 18, 19) receives a copy of another output.
     [[nodiscard]] bool isCopyTarget(int output) const;
     // The output a copy target copies (the lowest partner), else -1.

@@ -317,14 +317,16 @@ void TMatrixSettings::applyInputRow(int input, const std::string &text)
         return;
     const std::size_t low = digits.size() > kRowWordDigits ? digits.size() - kRowWordDigits : 0;
     const quint16 word = quint16(hexStringToULong(std::string(digits.substr(low))));
-    const std::string name = utf8ToLatin1(text.substr(comma + 1));
-    m_inputRow[std::size_t(input)] = InputRow{word, name};
+    // A name may be megabytes long: it is converted once, and the row takes it over.
+    std::string name = utf8ToLatin1(std::string_view(text).substr(comma + 1));
+    const QString nameText = toQString(name);
+    m_inputRow[std::size_t(input)] = InputRow{word, std::move(name)};
 
     GuardHold hold(m_inputRowGuard);
     setNodeOn(input, 0, (word & kRowOutput0) != 0);
     setNodeOn(input, 18, (word & kRowOutput18) != 0);
     setNodeOn(input, 1, (word & kRowOutput1) != 0);
-    setInputName(input, toQString(name));
+    setInputName(input, nameText);
     if (input >= kFirstRowGainInput)
         setInputGain(input, gainFromBits(word));
     markKnown(Row::Input, input);

@@ -1,5 +1,7 @@
 #include "pages/audiopagestyle.h"
 
+#include "model/matrixsettings.h"
+#include "widgets/laidouttext.h"
 #include "widgets/qvantelbutton.h"
 #include "widgets/qvantellazyicon.h"
 #include "widgets/qvantellocalize.h"
@@ -95,7 +97,15 @@ MatrixRowLock *makeInputRowLock(QWidget *page)
 
 } // namespace AudioPageStyle
 
-QVantelVirtual *AudioPageStyle::makeRenameKeyboard(QWidget *page, QVantelButton *button)
+QString AudioPageStyle::buttonTitle(int input)
+{
+    // One character more than is laid out, so that the button still cuts the name with an
+    // ellipsis.
+    return matrixSettings()->inputTitle(input, kMostLaidOutChars + 1);
+}
+
+QVantelVirtual *
+AudioPageStyle::makeRenameKeyboard(QWidget *page, QVantelButton *button, const QString &title)
 {
     auto *keyboard = new QVantelVirtual(1, page);
     keyboard->setWindowModality(Qt::ApplicationModal);
@@ -103,7 +113,7 @@ QVantelVirtual *AudioPageStyle::makeRenameKeyboard(QWidget *page, QVantelButton 
     keyboard->move(origin.x() + (page->width() - keyboard->width()) / 2,
                    origin.y() + page->height() - keyboard->height());
     keyboard->setItem(button);
-    const QStringList parts = button->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList parts = title.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (!parts.isEmpty())
         keyboard->titleLabel()->setText(parts.first());
     if (parts.size() == 2)

@@ -48,24 +48,33 @@ MatrixRowLock *makeInputRowLock(QWidget *page);
 
 namespace AudioPageStyle {
 
+// The title of input on its name button: the matrix's title with no more of a long name than the
+// button lays out (laidOutText()), so that a name of megabytes is not copied into every button
+// that shows its start.
+[[nodiscard]] QString buttonTitle(int input);
+
 // Opens the on-screen keyboard that renames the input shown on button: text mode,
 // application-modal, centred on the page and flush with its bottom edge, carrying the button as
-// its item. The button's first text line becomes the title; with exactly two lines the second
-// (the device-given name) starts the edit field. The page's handler is connected to
-// popupClosed(); the keyboard deletes itself once closed. A name longer than the keyboard holds
-// opens nothing (the keyboard says so and closes as cancelled): null then.
+// its item. The first line of title, the input's whole title (TMatrixSettings::inputTitle()),
+// becomes the keyboard's title; with exactly two lines the second (the device-given name) starts
+// the edit field. The page's handler is connected to popupClosed(); the keyboard deletes itself
+// once closed. A name longer than the keyboard holds opens nothing (the keyboard says so and
+// closes as cancelled): null then.
 template<typename Handler>
-QVantelVirtual *openRenameKeyboard(QWidget *page, QVantelButton *button, Handler handler);
+QVantelVirtual *
+openRenameKeyboard(QWidget *page, QVantelButton *button, const QString &title, Handler handler);
 
-QVantelVirtual *makeRenameKeyboard(QWidget *page, QVantelButton *button);
+QVantelVirtual *makeRenameKeyboard(QWidget *page, QVantelButton *button, const QString &title);
 
 } // namespace AudioPageStyle
 
 template<typename Handler>
-QVantelVirtual *
-AudioPageStyle::openRenameKeyboard(QWidget *page, QVantelButton *button, Handler handler)
+QVantelVirtual *AudioPageStyle::openRenameKeyboard(QWidget *page,
+                                                   QVantelButton *button,
+                                                   const QString &title,
+                                                   Handler handler)
 {
-    QVantelVirtual *keyboard = makeRenameKeyboard(page, button);
+    QVantelVirtual *keyboard = makeRenameKeyboard(page, button, title);
     QObject::connect(
         keyboard, &QVantelVirtual::popupClosed, page, [keyboard, handler] { handler(keyboard); });
     keyboard->show();

@@ -111,7 +111,7 @@ void QVantelAudioAuxiliaryPage::buildUi()
         button->setGeometry(kButtonX[column], 138, 98, 52);
         button->setPalette(m_normalPalette);
         button->setFont(font);
-        button->setText(matrixSettings()->inputTitle(kInputs[column]));
+        button->setText(AudioPageStyle::buttonTitle(kInputs[column]));
         connect(button, &QVantelButton::clicked, this, [this, column] { buttonClicked(column); });
         m_buttons[size_t(column)] = button;
         for (int row = 0; row < RowCount; ++row) {
@@ -169,7 +169,7 @@ QLabel *QVantelAudioAuxiliaryPage::rowLabel(int row) const
 void QVantelAudioAuxiliaryPage::showEvent(QShowEvent *event)
 {
     for (int column = 0; column < ColumnCount; ++column)
-        m_buttons[size_t(column)]->setText(matrixSettings()->inputTitle(kInputs[column]));
+        m_buttons[size_t(column)]->setText(AudioPageStyle::buttonTitle(kInputs[column]));
     QVantelAudioWidget::showEvent(event);
 }
 
@@ -191,7 +191,7 @@ void QVantelAudioAuxiliaryPage::matrixInputNameChanged(QVantel::Inputs input)
 {
     const int column = columnOfInput(input);
     if (column >= 0)
-        m_buttons[size_t(column)]->setText(matrixSettings()->inputTitle(input));
+        m_buttons[size_t(column)]->setText(AudioPageStyle::buttonTitle(input));
 }
 
 void QVantelAudioAuxiliaryPage::matrixControllerStateChanged(TComController *controller)
@@ -388,9 +388,10 @@ void QVantelAudioAuxiliaryPage::resetView()
 void QVantelAudioAuxiliaryPage::buttonClicked(int column)
 {
     m_keyboard = AudioPageStyle::openRenameKeyboard(
-        this, m_buttons[size_t(column)], [this](QVantelVirtual *keyboard) {
-            popupClosed(keyboard);
-        });
+        this,
+        m_buttons[size_t(column)],
+        matrixSettings()->inputTitle(kInputs[column]),
+        [this](QVantelVirtual *keyboard) { popupClosed(keyboard); });
 }
 
 void QVantelAudioAuxiliaryPage::popupClosed(QVantelVirtual *keyboard)

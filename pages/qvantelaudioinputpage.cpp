@@ -214,7 +214,7 @@ void QVantelAudioInputPage::buildUi()
         button->setGeometry(26, kButtonY[row], 98, 52);
         button->setPalette(namePalette);
         button->setFont(AudioPageStyle::pixelFont(this, 14));
-        button->setText(matrixSettings()->inputTitle(row));
+        button->setText(AudioPageStyle::buttonTitle(row));
         connect(button, &QVantelButton::clicked, this, [this, row] { buttonClicked(row); });
         m_nameButtons[size_t(row)] = button;
 
@@ -284,7 +284,7 @@ QVantelButton *QVantelAudioInputPage::nameButton(int row) const
 void QVantelAudioInputPage::showEvent(QShowEvent *event)
 {
     for (int row = 0; row < RowCount; ++row)
-        m_nameButtons[size_t(row)]->setText(matrixSettings()->inputTitle(row));
+        m_nameButtons[size_t(row)]->setText(AudioPageStyle::buttonTitle(row));
     QVantelAudioWidget::showEvent(event);
 }
 
@@ -364,7 +364,7 @@ void QVantelAudioInputPage::matrixNodeChanged(QVantel::Inputs input, QVantel::Ou
 void QVantelAudioInputPage::matrixInputNameChanged(QVantel::Inputs input)
 {
     if (input >= 0 && input < RowCount)
-        m_nameButtons[size_t(input)]->setText(matrixSettings()->inputTitle(input));
+        m_nameButtons[size_t(input)]->setText(AudioPageStyle::buttonTitle(input));
 }
 
 void QVantelAudioInputPage::matrixControllerStateChanged(TComController *controller)
@@ -453,9 +453,10 @@ void QVantelAudioInputPage::applyOperationMode(bool isExtended)
 void QVantelAudioInputPage::buttonClicked(int row)
 {
     m_keyboard = AudioPageStyle::openRenameKeyboard(
-        this, m_nameButtons[size_t(row)], [this](QVantelVirtual *keyboard) {
-            popupClosed(keyboard);
-        });
+        this,
+        m_nameButtons[size_t(row)],
+        matrixSettings()->inputTitle(row),
+        [this](QVantelVirtual *keyboard) { popupClosed(keyboard); });
 }
 
 void QVantelAudioInputPage::popupClosed(QVantelVirtual *keyboard)

@@ -1,6 +1,8 @@
 #include "widgets/qvantelaudiobutton.h"
 
+#include "widgets/laidouttext.h"
 #include "widgets/qvantelbutton.h"
+#include "widgets/qvantellocalize.h"
 #include "widgets/unreadvalue.h"
 
 #include <QDynamicPropertyChangeEvent>
@@ -40,7 +42,18 @@ QVantelAudioButton::~QVantelAudioButton() = default;
 
 void QVantelAudioButton::updateButtonText()
 {
-    m_button->setText(m_sourceUnknown ? tr("Unknown") : displayName());
+    if (m_sourceUnknown) {
+        m_button->setText(tr("Unknown"));
+        return;
+    }
+    // The tile lays out only the start of a long label: a label of megabytes is not copied into
+    // it whole (displayName() has it whole).
+    QString text = QVantelLocalize::inputName(m_input);
+    if (!m_label.isEmpty()) {
+        text += QLatin1Char('\n');
+        text += laidOutText(m_label);
+    }
+    m_button->setText(text);
 }
 
 void QVantelAudioButton::setSourceUnknown(bool unknown)

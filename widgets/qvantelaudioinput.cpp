@@ -1,5 +1,6 @@
 #include "widgets/qvantelaudioinput.h"
 
+#include "widgets/laidouttext.h"
 #include "widgets/qvantelaudiobalance.h"
 #include "widgets/qvantelknob.h"
 #include "widgets/qvantellocalize.h"
@@ -145,7 +146,7 @@ void QVantelAudioInput::setName(const QString &label, bool force)
     m_label = label;
     if (force)
         m_nameLabel->setText(QVantelLocalize::inputName(m_input));
-    m_userLabel->setText(label);
+    m_userLabel->setText(laidOutText(label));
 }
 
 void QVantelAudioInput::setBalance(int balance)

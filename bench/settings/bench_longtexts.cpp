@@ -1,15 +1,19 @@
-// Texts of a megabyte from the unit: the demo unit answers its names, labels and addresses (the
-// soft keys' labels, the SIP accounts, the Wi-Fi and mobile names, the Book's items, ...) with
-// 1 MiB texts, once without a break anywhere ("solid") and once as words ("words", a blank every
-// seven characters), and the window, offscreen at the front panel's size for an Administrator,
-// logs in and opens every page: the main and connection pages, the audio and headphone pages,
-// every section of the settings menu and every page a row of it leads to.
+// Texts of a megabyte from the unit: the demo unit answers every text it reports (names, labels
+// and addresses of the device, the networks and the SIP accounts, the matrix inputs' names, the
+// RAVENNA streams' names, the Book's items, ...: everyTextValues(), as FAKE_QUORIX_LONG_TEXTS
+// sets them up) with 1 MiB texts, once without a break anywhere
+// ("solid") and once as words ("words", a blank every seven characters), and the window,
+// offscreen at the front panel's size for an Administrator, logs in and opens every page: the
+// main and connection pages, the audio and headphone pages, every section of the settings menu
+// and every page a row of it leads to. On the RAVENNA module's first receive slot it picks
+// another stream, whose list names each with a megabyte.
 //
 // A pause is the longest stretch the window's thread spends without coming back to its event
 // loop (a request that waits for the unit runs the loop, so the waiting is no pause), from the
 // tap until the window has nothing left to do, layout and painting included. Reported: the
-// pause of the log-in, the longest pause of opening a page and which page it was, and the sum
-// of the pauses of opening every page.
+// pause of the log-in and the CPU time the window's thread spends on it (the demo unit answers
+// from a thread of its own), the longest pause of opening a page and which page it was, the sum
+// of the pauses of opening every page, and the pause of the stream choice.
 
 #include "bench/benchqt.h"
 #include "frontpanel/qvantelloginpage.h"
@@ -44,8 +48,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -53,25 +59,23 @@ namespace {
 
 constexpr qsizetype kMegabyte = 1024 * 1024;
 
-// The unit's texts: names, labels and addresses.
-const char *const kTextKeys[] = {
-    "info_label1",    "info_label2",   "contact_label1",    "contact_label2",
-    "remote_aoip1",   "remote_aoip2",  "ntp_addr",          "ntp_addr_custom",
-    "sip_registrar",  "sip_user",      "sip_display_name",  "sip_auth_user",
-    "sip_registrar2", "sip_user2",     "sip_display_name2", "sip_auth_user2",
-    "sip_proxy",      "ssid",          "ssid_custom",       "apn",
-    "plmn",           "public_addr",   "remote_addr",       "name",
-    "tabname",        "builddate",     "serialno",          "local_addr",
-    "hw_addr",        "stun_nat_type", "rav_stream_in",     "rav_stream_in1",
-};
+// The CPU time the calling thread has used, in milliseconds.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 struct Figures
 {
     double loginMs = 0.0;
+    double loginCpuMs = 0.0;
     double worstPageMs = 0.0;
     std::string worstPage;
     double allPagesMs = 0.0;
     int pages = 0;
+    double streamChoiceMs = 0.0;
 };
 
 class Rig
@@ -79,9 +83,7 @@ class Rig
 public:
     explicit Rig(const QString &text)
     {
-        QHash<QString, QString> values;
-        for (const char *key : kTextKeys)
-            values.insert(QLatin1String(key), text);
+        const QHash<QString, QString> values = everyTextValues(text);
         installDemoUnit(m_fake);
         if (auto *demo = m_fake.findChild<DemoUnit *>(); demo && !text.isEmpty())
             demo->addFilter(overrideValues(values));
@@ -93,6 +95,13 @@ public:
         m_window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         destroySharedObjects();
+        if (m_unitThread.isRunning()) {
+            QThread *home = QCoreApplication::instance()->thread();
+            QMetaObject::invokeMethod(
+                &m_fake, [this, home] { m_fake.moveToThread(home); }, Qt::BlockingQueuedConnection);
+            m_unitThread.quit();
+            m_unitThread.wait();
+        }
         firmwareVersion = kFirmwareVersionUnknown;
         accessLevel = AccessLevel::Operator;
     }
@@ -104,10 +113,15 @@ public:
     {
         if (!m_fake.listen())
             return false;
+        const quint16 port = m_fake.port();
+        // The demo unit answers from a thread of its own, so that the window's thread spends
+        // only its own time.
+        m_fake.moveToThread(&m_unitThread);
+        m_unitThread.start();
         m_window = std::make_unique<QVantelWindow>();
         m_window->resize(800, 480);
         m_window->show();
-        if (!comClient()->connect(QStringLiteral("127.0.0.1"), m_fake.port(), 0)
+        if (!comClient()->connect(QStringLiteral("127.0.0.1"), port, 0)
             || !BenchQt::spinUntil([] { return comClient()->state() == RpcConnection::Connected; },
                                    10000)) {
             return false;
@@ -120,10 +134,12 @@ public:
         if (!keyboard)
             return false;
         keyboard->lineEdit()->setText(QStringLiteral("admin"));
+        const double cpuBefore = threadCpuMs();
         figures.loginMs = BenchQt::longestPauseMs([&] {
             keyboard->key(31)->click();
             BenchQt::spinUntil([] { return comDevice()->loaded(); }, 60000);
         });
+        figures.loginCpuMs = threadCpuMs() - cpuBefore;
         return comDevice()->loaded() && m_window->currentPage() == QVantel::MainPage;
     }
 
@@ -186,6 +202,8 @@ private:
             QVantelMenuItems *opened = menu->currentPage();
             if (!opened || opened == page)
                 continue;
+            if (opened->id() == kPageStreamFirst)
+                chooseStream(menu, opened, figures);
             if (!m_visited.contains(QStringLiteral("%1/%2").arg(opened->id()).arg(opened->data())))
                 visitMenuPage(menu, figures);
             while (menu->currentPage() && menu->currentPage() != page
@@ -196,6 +214,24 @@ private:
             if (menu->currentPage() != page)
                 return;
         }
+    }
+
+    // Picks the second listed stream for the first receive slot, as a tap in the row's choice
+    // popup does, then the first again.
+    static void chooseStream(QVantelSettingsPage *menu, QVantelMenuItems *page, Figures &figures)
+    {
+        QVantelMenuItem *row = page->findItem(kRowStreamId);
+        if (!row || row->values().size() < 2)
+            return;
+        const int first = row->values().at(0).value;
+        const int second = row->values().at(1).value;
+        figures.streamChoiceMs = BenchQt::longestPauseMs([&] {
+            if (row->selectValue(second, true, true) >= 0)
+                menu->itemCommitted(row);
+        });
+        if (row->selectValue(first, true, true) >= 0)
+            menu->itemCommitted(row);
+        BenchQt::settle();
     }
 
     void closePopups()
@@ -214,6 +250,7 @@ private:
     }
 
     FakeQuorix m_fake;
+    QThread m_unitThread;
     std::unique_ptr<QVantelWindow> m_window;
     QSet<QString> m_visited;
 };
@@ -231,9 +268,11 @@ void runTexts(benchmark::State &state, const QString &text)
         rig.visitEverything(figures);
     }
     state.counters["login_ms"] = figures.loginMs;
+    state.counters["login_cpu_ms"] = figures.loginCpuMs;
     state.counters["worst_page_ms"] = figures.worstPageMs;
     state.counters["all_pages_ms"] = figures.allPagesMs;
     state.counters["pages"] = figures.pages;
+    state.counters["stream_choice_ms"] = figures.streamChoiceMs;
     state.SetLabel("worst: " + figures.worstPage);
 }
 

@@ -260,6 +260,19 @@ private slots:
         QCOMPARE(call(request, reply), 0);
         QCOMPARE(pairsOf(reply), main);
 
+        // With a listener of the finished calls the reply is copied rather than taken: the
+        // listener gets every key of the answer as well.
+        QObject listener;
+        QList<RpcMessage> completed;
+        QObject::connect(m_com.get(),
+                         &ksm::CCom::messageCompleted,
+                         &listener,
+                         [&](const RpcMessage &message) { completed << message; });
+        QCOMPARE(call(request, reply), 0);
+        QCOMPARE(pairsOf(reply), main);
+        QCOMPARE(completed.size(), 1);
+        QCOMPARE(completed.first().body().params().size(), std::size_t(answer.size()));
+
         ksm::CMsg pending(ksm::CMsg::Info);
         pending.setParam("untouched", "1");
         if (heldBack.isEmpty()) {

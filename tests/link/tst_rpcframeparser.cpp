@@ -177,6 +177,31 @@ private slots:
         QVERIFY(owner.frames.first().endsWith("xxx"));
     }
 
+    // The owner reads the rest of a body straight into the parser's buffer, in any pieces.
+    void bodyReadInPlaceCompletesTheFrame()
+    {
+        RecordingOwner owner;
+        RpcFrameParser parser(&owner);
+        quint32 room = 0;
+        QVERIFY(!parser.bodyRoom(room));
+        parser.feed(kReplyOk.constData(), 30);
+        char *space = parser.bodyRoom(room);
+        QVERIFY(space);
+        QCOMPARE(room, 12u);
+        std::memcpy(space, kReplyOk.constData() + 30, 5);
+        QVERIFY(parser.bodyFilled(5));
+        QVERIFY(owner.frames.isEmpty());
+        space = parser.bodyRoom(room);
+        QCOMPARE(room, 7u);
+        std::memcpy(space, kReplyOk.constData() + 35, 7);
+        // A reset while the frame is handed over is reported.
+        owner.onFrame = [&] { parser.reset(); };
+        QVERIFY(!parser.bodyFilled(7));
+        QCOMPARE(owner.frames, QList<QByteArray>{kReplyOk});
+        QVERIFY(!parser.bodyRoom(room));
+        QCOMPARE(parser.state(), RpcFrameParser::Idle);
+    }
+
     void resetDuringDeliveryDropsTheRestOfTheChunk_data()
     {
         QTest::addColumn<int>("firstChunk");

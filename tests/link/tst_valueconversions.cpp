@@ -151,6 +151,8 @@ void tst_ValueConversions::utf8ToLatin1_data()
                                                           "a");
     QTest::newRow("euro sign stays") << QByteArray("\xe2\x82\xac") << QByteArray("\xe2\x82\xac");
     QTest::newRow("other two-byte lead stays") << QByteArray("\xc4\x80") << QByteArray("\xc4\x80");
+    QTest::newRow("leads in turn") << QByteArray("\xc3\xa9\xc2\xa0\xc3\xc2\xbfz\xc3\xbc")
+                                   << QByteArray("\xe9\xa0\xc3\xbfz\xfc");
 }
 
 void tst_ValueConversions::utf8ToLatin1()

@@ -1,6 +1,7 @@
 #include "pages/qvantelaudioauxiliarypage.h"
 
 #include "tests/pages/pagefixture.h"
+#include "widgets/laidouttext.h"
 #include "widgets/qvantelbutton.h"
 #include "widgets/qvantelswitch.h"
 #include "widgets/qvantelvirtual.h"
@@ -285,6 +286,17 @@ void TestQVantelAudioAuxiliaryPage::renameThroughTheKeyboard()
     // A name given on the unit reaches the other columns' buttons too.
     QVERIFY(matrixSettings()->setInputName(8, QStringLiteral("Laptop")));
     QCOMPARE(m_page->columnButton(Usb)->text(), QStringLiteral("USB\nLaptop"));
+
+    // Of a name longer than a button lays out the button takes the start; the keyboard starts
+    // with the whole name.
+    const QString longName(3 * kMostLaidOutChars, QLatin1Char('n'));
+    QVERIFY(matrixSettings()->setInputName(4, longName));
+    QVERIFY(button->text().startsWith(QStringLiteral("AUX 1\nnnn")));
+    QVERIFY(button->text().size() <= kMostLaidOutChars + 8);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(m_page->keyboard());
+    QCOMPARE(m_page->keyboard()->lineEdit()->text(), longName);
+    m_page->keyboard()->key(28)->click(); // Cancel
 }
 
 QTEST_MAIN(TestQVantelAudioAuxiliaryPage)

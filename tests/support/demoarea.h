@@ -76,6 +76,12 @@ FakeReplyHook failReadOf(const QStringList &keys);
 // every scope and in list answers too, as a unit that reports values out of their range. An
 // answer takes at most 12 MiB of such values, so that it stays within a frame.
 FakeReplyFilter overrideValues(const QHash<QString, QString> &values);
+// Every text the unit reports given as text, for overrideValues(), as a crawl that fills every
+// text key: the names, labels, addresses, numbers and versions of the device, the networks, the
+// SIP accounts, the mobile operator and the RAVENNA module, and the names inside structured
+// values (the matrix inputs', the RAVENNA streams' and the Book's items'). Empty for an empty
+// text.
+QHash<QString, QString> everyTextValues(const QString &text);
 // A handler that lets writes of keys through and fails every later read asking for a key that
 // was written, as a unit whose read-back after a write fails.
 FakeReplyHook failReadBackOf(const QStringList &keys);

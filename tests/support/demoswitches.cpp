@@ -30,6 +30,10 @@
 // - FAKE_QUORIX_VALUES_REPEAT: a count, 1 to 1048576: each value of FAKE_QUORIX_VALUES is
 //   repeated this many times, so that texts longer than an environment variable may hold can be
 //   tried ("Studio B " and 131072 make a megabyte).
+// - FAKE_QUORIX_LONG_TEXTS: a count of characters, 1 to 4194304: every text the unit reports
+//   (everyTextValues(): names, labels and addresses, the matrix inputs' names, the RAVENNA
+//   streams' and the Book's items' names) is "Studio Studio ..." that long, as a crawl that
+//   fills every text key; FAKE_QUORIX_VALUES still wins where it names a key.
 // - FAKE_QUORIX_DENSE_INFO: a count of settings, 1 to 1000000; every time the program subscribes
 //   to INFO "audio_changeset" the unit then sends one such INFO carrying that many settings more
 //   ("dense1" ... all empty), as a unit that sends more entries than any message may hold.
@@ -418,6 +422,40 @@ void sendEventMix(DemoUnit &demo, int periodMs)
 
 } // namespace
 
+QHash<QString, QString> everyTextValues(const QString &text)
+{
+    // The keys whose whole value is a text, separated by blanks.
+    static const char kTextKeys[]
+        = "info_label1 info_label2 contact_label1 contact_label2 name tabname builddate serialno "
+          "codec_id log_addr ntp_addr ntp_addr_custom remote_aoip1 remote_aoip2 remote_isdn1 "
+          "remote_isdn2 remote_voice remote_addr remote_access_server local_addr subnet gateway "
+          "dns1 dns2 hw_addr public_addr stun_server stun_nat_type sip_registrar sip_user "
+          "sip_display_name sip_auth_user sip_registrar2 sip_user2 sip_display_name2 "
+          "sip_auth_user2 sip_proxy SIP_KA_TARGET aoip_version ssid ssid_custom apn plmn "
+          "operator_long manufacturer model revision imei imsi msisdn username addr_sb0_ch0 "
+          "addr_sb0_ch1 subaddr_sb0_ch0 subaddr_sb0_ch1 spid rav_device_name rav_hardware_name "
+          "rav_manufacturer rav_name_ou rav_ip_addr rav_ip_addr1 rav_subnet rav_subnet1 "
+          "rav_gateway rav_gateway1 rav_hw_addr rav_hw_addr1 rav_mc_addr_ou rav_mc_addr_ou1 "
+          "rav_hardware_rev rav_firmware_rev rav_rescueos_rev";
+    QHash<QString, QString> values;
+    if (text.isEmpty())
+        return values;
+    for (const QString &key : QString::fromLatin1(kTextKeys).split(QLatin1Char(' ')))
+        values.insert(key, text);
+    // The input rows keep their word (gain 0 dB, no routing), the receive slots their stream,
+    // the first one on stream 101 of the module's list.
+    for (int n = 1; n <= 19; ++n)
+        values.insert(QStringLiteral("matrix_in%1").arg(n), QStringLiteral("0020,") + text);
+    values.insert(QStringLiteral("rav_stream_in0"), QStringLiteral("101/0/") + text);
+    for (int n = 1; n <= 5; ++n)
+        values.insert(QStringLiteral("rav_stream_in%1").arg(n), QStringLiteral("65535/0/") + text);
+    values.insert(QStringLiteral("rav_stream_in"),
+                  QStringLiteral("101/2/%1,102/8/B%1,103/1/C%1").arg(text));
+    for (const char *key : {"local_profile", "remote_profile", "sip_profile", "snapshot"})
+        values.insert(QLatin1String(key), QStringLiteral("1/%1,2/B%1").arg(text));
+    return values;
+}
+
 FakeReplyFilter overrideValues(const QHash<QString, QString> &values)
 {
     return [values](const FakeRequest &, QList<FakeReply> &replies) {
@@ -461,6 +499,14 @@ void installDemoSwitches(DemoUnit &demo)
     const int hangAfterMs = qEnvironmentVariableIntValue("FAKE_QUORIX_HANG_AFTER");
     if (hangAfterMs >= 1 && hangAfterMs <= kMostHangAfterMs)
         demo.addFirstHandler(hangAfter(demo, hangAfterMs));
+
+    constexpr int kMostTextChars = 4 * 1024 * 1024;
+    const int textChars = qEnvironmentVariableIntValue("FAKE_QUORIX_LONG_TEXTS");
+    if (textChars >= 1 && textChars <= kMostTextChars) {
+        const QString word = QStringLiteral("Studio ");
+        demo.addFilter(overrideValues(
+            everyTextValues(word.repeated(textChars / word.size() + 1).left(textChars))));
+    }
 
     QHash<QString, QString> values;
     QString *last = nullptr;

@@ -488,6 +488,22 @@ void TestDemoAreas::behaviourSwitchesFromEnvironment()
     QVERIFY(answer);
     QCOMPARE(answer->value(QStringLiteral("rav_stream_in")), QStringLiteral("1/99/X"));
 
+    // Every text that long, the names in the matrix input rows and the stream lists too; the
+    // other values stay.
+    restartWith("FAKE_QUORIX_LONG_TEXTS", "3000");
+    const QString text = QStringLiteral("Studio ").repeated(429).left(3000);
+    m_client->request(12, "PARAM;target:audio;GET:matrix_in5;GET:rav_device_name;GET:drc_state;");
+    answer = m_client->reply(12);
+    QVERIFY(answer);
+    QCOMPARE(answer->value(QStringLiteral("matrix_in5")), QStringLiteral("0020,") + text);
+    QCOMPARE(answer->value(QStringLiteral("rav_device_name")), text);
+    QCOMPARE(answer->value(QStringLiteral("drc_state")), QStringLiteral("off"));
+    m_client->request(13, "PARAM;target:audio;LIST:rav_stream_in;");
+    answer = m_client->reply(13);
+    QVERIFY(answer);
+    QCOMPARE(FakeMessage::splitList(answer->value(QStringLiteral("rav_stream_in"))).first(),
+             QStringLiteral("101/2/") + text);
+
     // Long lists in the Book: that many items more of each kind.
     restartWith("FAKE_QUORIX_BOOK_ITEMS", "300");
     m_client->request(11, "PARAM;target:general;LIST:local_profile;LIST:remote_profile;");
