@@ -56,6 +56,9 @@ private slots:
     void programReadsNothingUnderTheQuestion();
 
 private:
+    // Logs in, opens the settings (their first section is built) and then Status, and waits
+    // until both are built.
+    void logInAndOpenStatus();
     void tapEntry(int id);
     [[nodiscard]] QVantelSettingsPage *menu() const;
 };
@@ -78,6 +81,22 @@ void TestExitDuringBuild::cleanup()
 QVantelSettingsPage *TestExitDuringBuild::menu() const
 {
     return qobject_cast<QVantelSettingsPage *>(m_window->frontPanel()->settingsPage());
+}
+
+void TestExitDuringBuild::logInAndOpenStatus()
+{
+    QVERIFY(openAndLogIn());
+    // The window's set-up pass runs on its own timer, as in use; the keep-alive is kept out of
+    // the way, since its probe is the same read as the Network section's first.
+    m_window->frontPanel()->setTiming({100, 5000, 600000});
+    auto *settings = m_window->findChild<QVantelButton *>(QStringLiteral("settingsButton"));
+    QVERIFY(settings);
+    tap(settings);
+    QTRY_COMPARE(m_window->frontPanel()->currentPage(), int(QVantel::SettingsPage));
+    QVERIFY(menu());
+    QTRY_VERIFY_WITH_TIMEOUT(comClient()->isReady() && menu()->currentPage(), 20000);
+    tapEntry(kPageStatus);
+    QTRY_VERIFY_WITH_TIMEOUT(comClient()->isReady(), 20000);
 }
 
 void TestExitDuringBuild::tapEntry(int id)
@@ -106,18 +125,9 @@ void TestExitDuringBuild::onlyYesEndsTheProgram_data()
 void TestExitDuringBuild::onlyYesEndsTheProgram()
 {
     QFETCH(QString, answer);
-    QVERIFY(openAndLogIn());
-    // The window's set-up pass runs on its own timer, as in use; the keep-alive is kept out of
-    // the way, since its probe is the same read as the section's first.
-    m_window->frontPanel()->setTiming({100, 5000, 600000});
-    auto *settings = m_window->findChild<QVantelButton *>(QStringLiteral("settingsButton"));
-    QVERIFY(settings);
-    tap(settings);
-    QTRY_COMPARE(m_window->frontPanel()->currentPage(), int(QVantel::SettingsPage));
-    QVERIFY(menu());
-    QTRY_VERIFY_WITH_TIMEOUT(comClient()->isReady() && menu()->currentPage(), 20000);
-    tapEntry(kPageStatus);
-    QTRY_VERIFY_WITH_TIMEOUT(comClient()->isReady(), 20000);
+    logInAndOpenStatus();
+    if (QTest::currentTestFailed())
+        return;
 
     m_fake->setReadDelay(kReadDelayMs);
     QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
@@ -211,15 +221,9 @@ void TestExitDuringBuild::onlyYesEndsTheProgram()
 // stands; once it is cancelled, the page's re-reads go out.
 void TestExitDuringBuild::programReadsNothingUnderTheQuestion()
 {
-    QVERIFY(openAndLogIn());
-    m_window->frontPanel()->setTiming({100, 5000, 600000});
-    auto *settings = m_window->findChild<QVantelButton *>(QStringLiteral("settingsButton"));
-    QVERIFY(settings);
-    tap(settings);
-    QTRY_COMPARE(m_window->frontPanel()->currentPage(), int(QVantel::SettingsPage));
-    QTRY_VERIFY_WITH_TIMEOUT(comClient()->isReady() && menu()->currentPage(), 20000);
-    tapEntry(kPageStatus);
-    QTRY_VERIFY_WITH_TIMEOUT(comClient()->isReady(), 20000);
+    logInAndOpenStatus();
+    if (QTest::currentTestFailed())
+        return;
 
     int sentAtQuestion = -1;
     int sentUnderQuestion = 0;
