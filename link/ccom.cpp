@@ -168,6 +168,9 @@ bool CCom::connect(const QString &host, quint16 tcpPort, quint16 datagramPort)
     m_host = host;
     m_hostAddress = address;
     m_tcpPort = tcpPort;
+    // A write that ended the last session has nothing to report in this one: its read-back and
+    // notice belonged to that session, and the first command of this one must not wait for them.
+    m_lastCallWrote = false;
     m_connection.connect(host, tcpPort);
     return true;
 }

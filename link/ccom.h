@@ -207,7 +207,7 @@ public:
     // Result of the last synchronous call that was sent.
     int lastResult() const { return m_result; }
     // Whether the last synchronous call that was sent asked the unit to change something: any
-    // request but a read (a write, a command). False before the first call.
+    // request but a read (a write, a command). False before the first call of each connection.
     [[nodiscard]] bool lastCallWrote() const { return m_lastCallWrote; }
 
     // The arrival number of the Signal message that messageReceived delivers now (the first of

@@ -338,6 +338,32 @@ private slots:
         QVERIFY(m_fake->lastRequest().isGetOf(QStringLiteral("first")));
     }
 
+    // Whether the last call wrote says what the call just made asked of the unit, and lasts no
+    // longer than its connection: a write that ended one session is not the next one's.
+    void lastCallWroteLastsOneSession()
+    {
+        connectToFake();
+        QVERIFY(!m_com->lastCallWrote());
+        ksm::CMsg write(ksm::CMsg::Param);
+        write.setParam("target", "general");
+        write.setParam("device", "Studio");
+        ksm::CMsg reply;
+        QCOMPARE(call(write, reply), 0);
+        QVERIFY(m_com->lastCallWrote());
+
+        m_com->disconnect();
+        QTRY_COMPARE(m_com->state(), RpcConnection::Unconnected);
+        QVERIFY(m_fake->waitForDisconnection());
+        connectToFake();
+        QVERIFY(!m_com->lastCallWrote());
+
+        ksm::CMsg read(ksm::CMsg::Param);
+        read.setParam("target", "general");
+        read.addGet("device");
+        QCOMPARE(call(read, reply), 0);
+        QVERIFY(!m_com->lastCallWrote());
+    }
+
     // The unit's Signal messages are numbered as they arrive, also those held back while a call
     // waits: the one before the call's answer is numbered within signalsBeforeLastReply(), the
     // one after it beyond, though both are delivered after the call has ended.
