@@ -3,6 +3,7 @@
 #include "link/ccom.h"
 #include "link/comclient.h"
 #include "link/logtext.h"
+#include "widgets/qvantelpopup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -99,11 +100,15 @@ bool CloseRequestWatch::isBlocked() const
     return modal && window && modal != window;
 }
 
-bool CloseRequestWatch::isBlockedByPanel() const
+bool CloseRequestWatch::isBlockedByPopup() const
 {
-    if (!isBlocked() || !m_panel)
+    if (!isBlocked())
         return false;
-    for (const QWidget *up = QApplication::activeModalWidget(); up; up = up->parentWidget()) {
+    const QWidget *modal = QApplication::activeModalWidget();
+    // The window's own message keyboard is such a popup too, though a child of the window.
+    if (qobject_cast<const QVantelPopup *>(modal))
+        return true;
+    for (const QWidget *up = modal; up && m_panel; up = up->parentWidget()) {
         if (up == m_panel)
             return true;
     }
@@ -112,7 +117,7 @@ bool CloseRequestWatch::isBlockedByPanel() const
 
 void CloseRequestWatch::noteCloseRequest()
 {
-    if (!m_window || !isBlockedByPanel())
+    if (!m_window || !isBlockedByPopup())
         return;
     if (!m_pending)
         logDebug(QStringLiteral("CloseRequestWatch: the window is to close once the popup over "

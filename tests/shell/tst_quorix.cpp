@@ -1018,6 +1018,40 @@ private slots:
         QVERIFY(window->isVisible());
     }
 
+    // The window manager's Close while the window's own message keyboard stands (a popup of the
+    // window, not of the panel): Qt drops it, as the window is blocked, so it is kept; what was
+    // typed is sent with OK, and the question comes once the keyboard is gone.
+    void closeWhileTheMessageKeyboardStandsAsksWhenItIsGone()
+    {
+        Quorix *window = openWindow();
+        QVERIFY(window);
+        connectThroughDialog(true);
+        QMetaObject::invokeMethod(window, "loginClicked", Q_ARG(QString, QString()));
+        CloseRequestWatch *watch = window->closeRequestWatch();
+        DialogScript script;
+        script.thenButton(QMessageBox::Cancel);
+
+        QTest::mouseClick(child<QVantelButton>("messageButton"), Qt::LeftButton);
+        QPointer<QVantelVirtual> keyboard = child<QVantelVirtual>("messageKeyboard");
+        QVERIFY(keyboard);
+        QVERIFY(QGuiApplication::modalWindow());
+        keyboard->lineEdit()->setText(QStringLiteral("On air in 5"));
+        watch->noteCloseRequest();
+        QVERIFY(watch->isPending());
+        QTest::qWait(300);
+        QVERIFY(script.texts().isEmpty());
+        QVERIFY(keyboard && keyboard->isVisible());
+        QCOMPARE(keyboard->lineEdit()->text(), QStringLiteral("On air in 5"));
+
+        m_fake->clearLog();
+        QTest::mouseClick(keyboard->key(QVantelVirtual::kKeyCount - 1), Qt::LeftButton);
+        QVERIFY(m_fake->waitForRequest(
+            [](const FakeRequest &r) { return r.isCommand(QStringLiteral("display")); }, 5000));
+        QTRY_COMPARE(script.texts(), QStringList{QStringLiteral("Are you sure to exit?")});
+        QVERIFY(!watch->isPending());
+        QVERIFY(window->isVisible());
+    }
+
     // The X11 message a window manager sends to close a window.
     void closeRequestIsRecognised()
     {
