@@ -54,6 +54,7 @@ private slots:
     void onlyYesEndsTheProgram_data();
     void onlyYesEndsTheProgram();
     void programReadsNothingUnderTheQuestion();
+    void closeWhileTheMenuOpensFromTheMainPage();
 
 private:
     // Logs in, opens the settings (their first section is built) and then Status, and waits
@@ -253,6 +254,58 @@ void TestExitDuringBuild::programReadsNothingUnderTheQuestion()
     QCOMPARE(sentUnderQuestion, 0);
     // What the news asked for was kept, and is read once the question has gone.
     QTRY_VERIFY_WITH_TIMEOUT(m_fake->requestCount() > sentAtQuestion, 30000);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(comClient()->state(), RpcConnection::Connected);
+}
+
+// The menu entered from the main page (its Settings button) against a unit that answers 3 s
+// late: 2.5 s into the first read of the section it opens, the close button is pressed. The
+// question comes with the answer to that read, not after the section's whole build, and after
+// Cancel the operator is still on the main page.
+void TestExitDuringBuild::closeWhileTheMenuOpensFromTheMainPage()
+{
+    QVERIFY(openAndLogIn());
+    m_window->frontPanel()->setTiming({100, 5000, 600000});
+    QCOMPARE(m_window->frontPanel()->currentPage(), int(QVantel::MainPage));
+    auto *settings = m_window->findChild<QVantelButton *>(QStringLiteral("settingsButton"));
+    QVERIFY(settings);
+
+    m_fake->setReadDelay(kReadDelayMs);
+    int sentAtClose = -1;
+    int sentAtQuestion = -1;
+    bool taskUnderQuestion = false;
+    bool answered = false;
+    bool closeArmed = false;
+    const auto firstRead = connect(m_fake.get(), &FakeQuorix::requestReceived, this, [&] {
+        if (closeArmed)
+            return;
+        closeArmed = true;
+        QTimer::singleShot(kCloseAfterMs, this, [&] {
+            sentAtClose = m_fake->requestCount();
+            closeByTitleBar();
+        });
+    });
+    QTimer operatorAtQuestion;
+    operatorAtQuestion.setInterval(50);
+    connect(&operatorAtQuestion, &QTimer::timeout, this, [&] {
+        QMessageBox *box = exitQuestion();
+        if (answered || !box)
+            return;
+        answered = true;
+        sentAtQuestion = m_fake->requestCount();
+        taskUnderQuestion = comClient()->hasTask();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    operatorAtQuestion.start();
+    tap(settings);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
+    disconnect(firstRead);
+    operatorAtQuestion.stop();
+
+    QCOMPARE(sentAtQuestion, sentAtClose);
+    QVERIFY(!taskUnderQuestion);
+    QTRY_VERIFY_WITH_TIMEOUT(comClient()->isReady() && !comClient()->hasTask(), 20000);
+    QCOMPARE(m_window->frontPanel()->currentPage(), int(QVantel::MainPage));
     QVERIFY(m_window->isVisible());
     QCOMPARE(comClient()->state(), RpcConnection::Connected);
 }
