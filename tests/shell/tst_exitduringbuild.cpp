@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QString kExitQuestion = QStringLiteral("Are you sure to exit?");
@@ -61,6 +63,9 @@ private:
     // until both are built.
     void logInAndOpenStatus();
     void tapEntry(int id);
+    // Presses the close button kCloseAfterMs into the first request the unit gets from now on;
+    // sentAtClose takes the number of requests it had by then. The caller cuts the connection.
+    QMetaObject::Connection closeIntoFirstRead(int &sentAtClose);
     [[nodiscard]] QVantelSettingsPage *menu() const;
 };
 
@@ -107,6 +112,20 @@ void TestExitDuringBuild::tapEntry(int id)
     tap(entry->titleLabel());
 }
 
+QMetaObject::Connection TestExitDuringBuild::closeIntoFirstRead(int &sentAtClose)
+{
+    auto armed = std::make_shared<bool>(false);
+    return connect(m_fake.get(), &FakeQuorix::requestReceived, this, [this, armed, &sentAtClose] {
+        if (*armed)
+            return;
+        *armed = true;
+        QTimer::singleShot(kCloseAfterMs, this, [this, &sentAtClose] {
+            sentAtClose = m_fake->requestCount();
+            closeByTitleBar();
+        });
+    });
+}
+
 void TestExitDuringBuild::onlyYesEndsTheProgram_data()
 {
     QTest::addColumn<QString>("answer");
@@ -140,16 +159,7 @@ void TestExitDuringBuild::onlyYesEndsTheProgram()
     bool answered = false;
     QPointer<QMessageBox> asked;
     QElapsedTimer standing;
-    bool closeArmed = false;
-    const auto firstRead = connect(m_fake.get(), &FakeQuorix::requestReceived, this, [&] {
-        if (closeArmed)
-            return;
-        closeArmed = true;
-        QTimer::singleShot(kCloseAfterMs, this, [&] {
-            sentAtClose = m_fake->requestCount();
-            closeByTitleBar();
-        });
-    });
+    const auto firstRead = closeIntoFirstRead(sentAtClose);
     QTimer operatorAtQuestion;
     operatorAtQuestion.setInterval(50);
     connect(&operatorAtQuestion, &QTimer::timeout, this, [&] {
@@ -275,16 +285,7 @@ void TestExitDuringBuild::closeWhileTheMenuOpensFromTheMainPage()
     int sentAtQuestion = -1;
     bool taskUnderQuestion = false;
     bool answered = false;
-    bool closeArmed = false;
-    const auto firstRead = connect(m_fake.get(), &FakeQuorix::requestReceived, this, [&] {
-        if (closeArmed)
-            return;
-        closeArmed = true;
-        QTimer::singleShot(kCloseAfterMs, this, [&] {
-            sentAtClose = m_fake->requestCount();
-            closeByTitleBar();
-        });
-    });
+    const auto firstRead = closeIntoFirstRead(sentAtClose);
     QTimer operatorAtQuestion;
     operatorAtQuestion.setInterval(50);
     connect(&operatorAtQuestion, &QTimer::timeout, this, [&] {
