@@ -87,14 +87,12 @@ void TComDevice::resetState(bool removeConnections)
         removeAllConnections();
     m_loaded = false;
     m_aes67Reset = false;
-    m_aes67ResetKnown = false;
     m_mobileSignalBars = 0;
     m_wifiSignalBars = 0;
     m_codecMode = 0;
     m_coordinationMode = 0;
     m_dstreamMode = 0;
     m_operationMode = 0;
-    m_operationModeKnown = false;
     m_knownParts = 0;
     m_coder1 = TCodecConfig();
     m_coder2 = TCodecConfig();

@@ -566,7 +566,6 @@ private:
     int m_readTimeoutMs = TComRequest::DefaultTimeoutMs;
     bool m_loaded = false;
     bool m_aes67Reset = false;
-    bool m_aes67ResetKnown = false;
     int m_mobileSignalBars = 0;
     int m_wifiSignalBars = 0;
     int m_batteryLevel = -1;
@@ -576,7 +575,6 @@ private:
     int m_coordinationMode = 0;
     int m_dstreamMode = 0;
     int m_operationMode = 0;
-    bool m_operationModeKnown = false;
     quint32 m_knownParts = 0;
     std::string m_defaultNetwork;
     bool m_defaultNetworkKnown = false;

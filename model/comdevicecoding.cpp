@@ -103,7 +103,7 @@ bool TComDevice::setCoordinationMode(int mode, bool send)
 
 bool TComDevice::operationModeKnown() const
 {
-    return m_operationModeKnown || !firmwareAtLeast(kFirmware2_0);
+    return isKnown(OperationModeState) || !firmwareAtLeast(kFirmware2_0);
 }
 
 bool TComDevice::setOperationMode(int mode, bool send)
@@ -111,10 +111,8 @@ bool TComDevice::setOperationMode(int mode, bool send)
     if (send && !operationModeKnown())
         return false;
     if (mode == m_operationMode) {
-        if (!send && !m_operationModeKnown) {
-            m_operationModeKnown = true;
+        if (!send && markKnown(OperationModeState))
             emitState(OperationModeState);
-        }
         return true;
     }
     if (send) {
@@ -140,7 +138,7 @@ bool TComDevice::setOperationMode(int mode, bool send)
             return false;
     }
     m_operationMode = mode;
-    m_operationModeKnown = true;
+    markKnown(OperationModeState);
     emitState(OperationModeState);
     return true;
 }
@@ -174,7 +172,7 @@ bool TComDevice::setCodec(int coder, const std::string &codec, bool send)
 
 bool TComDevice::aes67ResetKnown() const
 {
-    return m_aes67ResetKnown || !firmwareAtLeast(kFirmware1_13);
+    return isKnown(Aes67ResetState) || !firmwareAtLeast(kFirmware1_13);
 }
 
 bool TComDevice::setAes67Reset(bool on, bool send)
@@ -182,10 +180,8 @@ bool TComDevice::setAes67Reset(bool on, bool send)
     if (send && !aes67ResetKnown())
         return false;
     if (on == m_aes67Reset) {
-        if (!send && !m_aes67ResetKnown) {
-            m_aes67ResetKnown = true;
+        if (!send && markKnown(Aes67ResetState))
             emitState(Aes67ResetState);
-        }
         return true;
     }
     if (send) {
@@ -193,7 +189,7 @@ bool TComDevice::setAes67Reset(bool on, bool send)
             return false;
     }
     m_aes67Reset = on;
-    m_aes67ResetKnown = true;
+    markKnown(Aes67ResetState);
     emitState(Aes67ResetState);
     return true;
 }
@@ -235,7 +231,7 @@ bool TComDevice::readCodecSettings()
         m_coordinationMode = values[kKeyCoordMode] == kEnabled ? 1 : 0;
     if (present(kKeyOperationMode)) {
         m_operationMode = values[kKeyOperationMode] != kStandard ? 1 : 0;
-        m_operationModeKnown = true;
+        markKnown(OperationModeState);
     }
     if (present(kKeyDstreamMode))
         m_dstreamMode = values[kKeyDstreamMode] == kEnabled ? 1 : 0;
@@ -274,7 +270,7 @@ bool TComDevice::readAes67Reset()
     if (it == values.end())
         return false;
     m_aes67Reset = it->second == kOn;
-    m_aes67ResetKnown = true;
+    markKnown(Aes67ResetState);
     return true;
 }
 
