@@ -195,13 +195,18 @@ bool QVantelSettingsPage::entryClicked(QVantelMenuEntry *entry)
     const SettingsPageRow *row = pageRow(id, SettingsPageRow::kAnyData);
     if (!row || !row->enter)
         return true;
-    const bool built = buildPages([this, row] { row->enter(*this); });
+    enterSection(id, *row);
     lastSection = id;
+    return true;
+}
+
+void QVantelSettingsPage::enterSection(int id, const SettingsPageRow &row)
+{
+    const bool built = buildPages([this, &row] { row.enter(*this); });
     // Ended before its page was shown: an entry tapped again opens nothing, so the section is
     // built once the program is idle again (after the question that ended it was cancelled).
     if (!built && currentEntry == id && !currentPage())
         m_entryDue = id;
-    return true;
 }
 
 bool QVantelSettingsPage::showEntry(int entryId, int target)
@@ -459,10 +464,7 @@ void QVantelSettingsPage::runDueRereads()
             || comClient()->state() != RpcConnection::Connected) {
             return;
         }
-        if (!buildPages([this, row] { row->enter(*this); }) && currentEntry == entry
-            && !currentPage()) {
-            m_entryDue = entry;
-        }
+        enterSection(entry, *row);
         return;
     }
     // Taken first: news that comes while the rows are read asks for the next re-read.

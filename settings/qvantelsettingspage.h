@@ -206,6 +206,10 @@ private:
     // of its own), so that what it shows is not taken for the unit's settings.
     // Returns false when the operator's input ended the hook's reads (ksm::CCom::endTasks()).
     bool buildPages(const std::function<void()> &hook);
+    // Builds the first page of the root entry id through its row's enter hook. A build that the
+    // operator's input ended before the page was shown leaves the entry due (m_entryDue), as long
+    // as it is still the entry chosen.
+    void enterSection(int id, const SettingsPageRow &row);
     // The pages each section declares, in the section's source file; their handlers are
     // written with these short names.
     using Page = SettingsPageRow::Page;
