@@ -8,8 +8,10 @@
 #include "widgets/qvantelmessage.h"
 #include "widgets/qvantelpage.h"
 #include "widgets/qvantelpagestack.h"
+#include "widgets/qvantelpopup.h"
 #include "widgets/qvantelvirtual.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -190,6 +192,21 @@ bool isPress(QEvent::Type type)
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
 }
 
+// The buttons a mouse event is about: the one pressed or released, or those held in a move.
+Qt::MouseButtons buttonsOf(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        return static_cast<const QMouseEvent *>(event)->button();
+    case QEvent::MouseMove:
+        return static_cast<const QMouseEvent *>(event)->buttons();
+    default:
+        return Qt::NoButton;
+    }
+}
+
 // The widget a press on widget gives the focus to, as Qt does for the window system's presses:
 // the nearest enabled one up to its window that takes the focus by a click, unless one on the
 // way has it already; null when the focus stays.
@@ -341,10 +358,16 @@ bool BusyInputGate::eventFilter(QObject *watched, QEvent *event)
         return false;
     Verdict verdict = judge(watched, event, waiting);
     // Held-back input for the same window goes first; only the override, which asks whether a
-    // key is a shortcut, is answered at once.
+    // key is a shortcut, is answered at once. The moves and the release of a press held for the
+    // window are the window's, wherever they arrive.
+    QObject *window = (buttonsOf(event) & m_windowButtons) && m_panel
+                          ? static_cast<QObject *>(m_panel->window()->windowHandle())
+                          : watched;
     if (verdict == Verdict::Pass && !waiting && type != QEvent::ShortcutOverride
-        && isUserInput(type) && queuesBehindHeld(watched))
+        && isUserInput(type) && queuesBehindHeld(window ? window : watched))
         verdict = Verdict::HoldBack;
+    if (type == QEvent::MouseButtonRelease && verdict != Verdict::HoldBack)
+        m_windowButtons &= ~buttonsOf(event);
     switch (verdict) {
     case Verdict::Pass:
         return false;
@@ -506,7 +529,9 @@ void BusyInputGate::holdBack(QObject *receiver, const QEvent *event)
             break;
         }
     }
+    aimAtWindow(held);
     held.onPanel = isPanelWidget(held.aim);
+    held.windowCommand = isWindowCommand(held);
     held.endsSession = endsSession(held);
     held.popup = QApplication::activePopupWidget();
     held.modal = QApplication::activeModalWidget();
@@ -515,7 +540,10 @@ void BusyInputGate::holdBack(QObject *receiver, const QEvent *event)
         held.pages = pagesAround(held.aim);
     // A tap that leaves the page: the page being read for, or built, is no longer wanted, so its
     // reads end after the one in flight and the tap is carried out within one answer's time.
-    if (leavesPage(held) && m_client && m_client->hasTask()) {
+    // A command of the window that waits for a popup of the panel to go ends nothing: the task
+    // that showed the popup (an Apply) says how it went first.
+    if (leavesPage(held) && m_client && m_client->hasTask()
+        && !(held.windowCommand && popupStanding())) {
         logDebug(QStringLiteral("BusyInputGate: a tap made while waiting for the device leaves "
                                 "the page; its reads end"));
         m_client->endTasks();
@@ -524,8 +552,119 @@ void BusyInputGate::holdBack(QObject *receiver, const QEvent *event)
     scheduleReplay();
 }
 
+void BusyInputGate::aimAtWindow(HeldBack &held)
+{
+    QWidget *main = m_panel ? m_panel->window() : nullptr;
+    QWidget *popup = held.aim ? held.aim->window() : nullptr;
+    if (!main || !main->windowHandle() || !popup || popup == main
+        || popup->windowType() != Qt::Popup
+        || (!isPanelWidget(popup) && !qobject_cast<const QVantelPopup *>(popup))) {
+        return;
+    }
+    const QEvent *event = held.event.get();
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        QAction *command = windowCommandOf(event);
+        if (!command)
+            return;
+        // The key stands for the command it chooses: Qt, finding the popup in front, would not
+        // have looked for the window's shortcuts. Its repeats and its release go with it, not
+        // to the popup.
+        QWidget *bar = main->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
+        held.receiver = bar;
+        held.aim = bar;
+        held.command = command;
+        m_droppedKeys.insert(static_cast<const QKeyEvent *>(event)->key());
+        return;
+    }
+    const Qt::MouseButtons buttons = buttonsOf(event);
+    if (buttons == Qt::NoButton)
+        return;
+    const QPointF at = main->mapFromGlobal(held.global);
+    if (isPress(type)) {
+        // Made over the popup, or over the panel beside it: the popup's, as a click anywhere is
+        // a notice's. Made over the window outside the panel: a command of the window's.
+        if (popup->rect().contains(popup->mapFromGlobal(held.global).toPoint())
+            || !main->rect().contains(at.toPoint())) {
+            return;
+        }
+        QWidget *under = main->childAt(at.toPoint());
+        if (isPanelWidget(under ? under : main))
+            return;
+        m_windowButtons |= buttons;
+        held.aim = under ? under : main;
+    } else if (buttons & m_windowButtons) {
+        if (type == QEvent::MouseButtonRelease)
+            m_windowButtons &= ~buttons;
+        QWidget *under = main->childAt(at.toPoint());
+        held.aim = under ? under : main;
+    } else {
+        return;
+    }
+    held.receiver = main->windowHandle();
+    held.local = at;
+    held.scene = at;
+}
+
+QAction *BusyInputGate::windowCommandOf(const QEvent *event) const
+{
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (!m_panel || key->isAutoRepeat() || isModifier(event))
+        return nullptr;
+    const auto *bar
+        = m_panel->window()->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar)
+        return nullptr;
+    const QKeySequence pressed(key->keyCombination());
+    const QList<QAction *> actions = bar->actions();
+    for (QAction *action : actions) {
+        if (action->isVisible() && action->isEnabled()
+            && (QKeySequence::mnemonic(action->text()) == pressed
+                || action->shortcuts().contains(pressed))) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+bool BusyInputGate::isWindowCommand(const HeldBack &held) const
+{
+    const QEvent::Type type = held.event->type();
+    // Only the main window's Close and the program's quit are held back.
+    if (type == QEvent::Close || type == QEvent::Quit)
+        return true;
+    const QWidget *main = m_panel ? m_panel->window() : nullptr;
+    if (!main || !held.aim || held.onPanel || held.aim->window() != main)
+        return false;
+    // A key for the main window itself, where no widget has the focus, is judged as a key on
+    // the panel.
+    return !(isKey(type) && !isShortcut(type) && held.aim == main);
+}
+
+const QWidget *BusyInputGate::popupStanding() const
+{
+    for (const QWidget *cover : {static_cast<const QWidget *>(QApplication::activePopupWidget()),
+                                 static_cast<const QWidget *>(QApplication::activeModalWidget())}) {
+        if (cover && (isPanelWidget(cover) || qobject_cast<const QVantelPopup *>(cover)))
+            return cover;
+    }
+    return nullptr;
+}
+
+bool BusyInputGate::isAtPopup(const HeldBack &held) const
+{
+    if (held.windowCommand)
+        return false;
+    const QWidget *at = held.aim ? held.aim.data() : widgetOf(held.receiver);
+    const QWidget *window = at ? at->window() : nullptr;
+    return window && window->windowType() == Qt::Popup
+           && (isPanelWidget(window) || qobject_cast<const QVantelPopup *>(window));
+}
+
 bool BusyInputGate::endsSession(const HeldBack &held)
 {
+    if (held.command)
+        return held.command->property(QVantel::kEndsSessionProperty).toBool();
     switch (held.event->type()) {
     case QEvent::Close:
     case QEvent::Quit:
@@ -656,6 +795,9 @@ BusyInputGate::Fate BusyInputGate::fateOf(HeldBack &held)
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
+        // A key that chose a command of the window is judged as that command.
+        if (held.command)
+            break;
         const auto *key = static_cast<const QKeyEvent *>(event);
         if (m_droppedKeys.count(key->key()) != 0) {
             if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
@@ -667,7 +809,7 @@ BusyInputGate::Fate BusyInputGate::fateOf(HeldBack &held)
         break;
     }
     case QEvent::Quit:
-        return m_client && m_client->hasTask() ? Fate::Wait : Fate::HandOn;
+        return (m_client && m_client->hasTask()) || popupStanding() ? Fate::Wait : Fate::HandOn;
     default:
         break;
     }
@@ -691,16 +833,24 @@ BusyInputGate::Fate BusyInputGate::fateOf(HeldBack &held)
     QWidget *modal = blockingModal(held.aim && !close ? held.aim.data() : widgetOf(held.receiver));
     if (modal && modal != held.modal && !isPanelWidget(modal))
         return Fate::Wait;
+    if (held.windowCommand) {
+        // A popup of the panel's kind (a progress message, the notice a refused write or a
+        // failed read ended with, a keyboard, a question) would take a click on the menu bar or
+        // the window's buttons for its own, and a Close or a shortcut would act from under it,
+        // whether it opened before the command or since: the command waits until the popup has
+        // gone and what the operator applied has said how it went, and is carried out then,
+        // whatever became of the wait.
+        const bool writing = m_client && m_client->hasWritingTask();
+        return popupStanding() || writing ? Fate::Wait : Fate::HandOn;
+    }
     // A key for the main window itself, where no widget has the focus, is judged as a key on
     // the panel is: a keyboard that opened since takes it, anything else that did replaced
     // what it was aimed at.
     const bool keyForMainWindow = isKey(event->type()) && !isShortcut(event->type()) && m_panel
                                   && held.aim == m_panel->window();
-    if ((!held.onPanel || close) && !keyForMainWindow) {
-        // A popup of the panel that opened since (the notice a failed read ended with, a
-        // keyboard, a progress message) would take a click on the menu bar or the window's
-        // buttons for its own, and a Close or a shortcut would act from under it: the command
-        // waits until the popup has gone, and is carried out then, whatever became of the wait.
+    if (!held.onPanel && !keyForMainWindow) {
+        // Input for a window of its own (a dialog outside the panel) waits, likewise, for a
+        // popup of the panel that opened since.
         return popupOpenedSince(held) ? Fate::Wait : Fate::HandOn;
     }
     return fateOnPanel(held);
@@ -877,7 +1027,17 @@ void BusyInputGate::deliver(HeldBack held)
     const ksm::CallScope *outerOpening = m_pageOpening;
     if (opensPage(held.aim))
         m_pageOpening = &apart;
-    QCoreApplication::sendEvent(held.receiver, event.get());
+    if (held.command) {
+        // The command a key chose at a popup, carried out as the window's shortcut would: a
+        // menu of the menu bar opens, any other command is triggered.
+        auto *bar = qobject_cast<QMenuBar *>(held.receiver.data());
+        if (held.command->isEnabled() && bar && held.command->menu())
+            bar->setActiveAction(held.command);
+        else if (held.command->isEnabled())
+            held.command->activate(QAction::Trigger);
+    } else {
+        QCoreApplication::sendEvent(held.receiver, event.get());
+    }
     if (!self)
         return;
     m_pageOpening = outerOpening;
@@ -901,13 +1061,25 @@ void BusyInputGate::replayNext()
         return;
     dropSupersededInput();
     while (!m_heldBack.empty()) {
-        const Fate fate = fateOf(m_heldBack.front());
-        if (fate == Fate::Wait) {
+        auto turn = m_heldBack.begin();
+        Fate fate = fateOf(*turn);
+        // A command of the window waits for the popup of the panel in front of it to go. The
+        // input made after it at such a popup (a tap on it) goes on meanwhile: it is what makes
+        // the popup go, and fresh input for the popup queues behind it.
+        while (fate == Fate::Wait && turn->windowCommand) {
+            turn = std::find_if(std::next(turn), m_heldBack.end(), [this](const HeldBack &held) {
+                return isAtPopup(held);
+            });
+            if (turn == m_heldBack.end())
+                break;
+            fate = fateOf(*turn);
+        }
+        if (turn == m_heldBack.end() || fate == Fate::Wait) {
             m_retry->start();
             return;
         }
-        HeldBack next = std::move(m_heldBack.front());
-        m_heldBack.pop_front();
+        HeldBack next = std::move(*turn);
+        m_heldBack.erase(turn);
         if (fate == Fate::Drop || fate == Fate::DropQuietly) {
             noteDrop(next);
             continue;

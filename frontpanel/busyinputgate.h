@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class QAction;
 class QTimer;
 class QWidget;
 namespace ksm {
@@ -87,14 +88,23 @@ class CallScope;
 // it: once the question has gone, that Close is dropped, and asks nothing again.
 //
 // Two rules keep a command of the operator's from being lost or changed when a wait ends in a
-// failure. Input outside the panel and the window's Close wait while a popup of the panel that
-// opened since stands (the notice a read given up on ended with, a keyboard), which would take a
-// click for its own: they are carried out once it has gone, whatever the wait's outcome (a key for
-// the main window itself, where no widget has the focus, is judged as a key on the panel, which
-// such a popup takes or replaces). And a call made while the link is closing or down is not sent
-// and hands nothing on: the program is then in the middle of its own work (the model reset with the
-// link, a reconnect), where a Disconnect would find the session neither open nor closed and be
-// taken for a Connect; the input goes on from the event loop.
+// failure. A command of the window (input aimed at the main window outside the panel: its menu
+// bar, the menu bar's keys, the window's bar of buttons; the window's Close and the request to
+// quit) waits while a popup of the panel's kind stands (a progress message such as "Applying
+// changes...", the notice a refused write or a read given up on ended with, a keyboard, a
+// question), whenever it opened: such a popup would take a click for its own, and a Close or a
+// shortcut would act from under it. The command is carried out once the popup has gone and the
+// task that showed it has ended, whatever the wait's outcome. It is the window's even where it
+// arrives at such a popup, as it does while one has the pointer and the keyboard (a notice grabs
+// both): a press, its moves and its release over the window outside the panel are aimed where
+// they were made, and a key that chooses a command of the window (a mnemonic of its menu bar,
+// Alt+D for Disconnect) stands for that command (carried out as the window's shortcut would). A
+// tap on the panel itself, or on the popup, stays the popup's; a key for the main window itself,
+// where no widget has the focus, is judged as a key on the panel, which such a popup takes or
+// replaces. And a call made while the link is closing or down is not sent and hands nothing on:
+// the program is then in the middle of its own work (the model reset with the link, a reconnect),
+// where a Disconnect would find the session neither open nor closed and be taken for a Connect;
+// the input goes on from the event loop.
 //
 // The gate is a child of the panel; it sets itself as the client's gate and clears that again
 // when it is destroyed. It owns the events it holds back. GUI thread only.
@@ -168,6 +178,11 @@ private:
         bool waitedForProgress = false;
         // It asks whether to end the session (endsSession()), judged when it came.
         bool endsSession = false;
+        // A command of the window (isWindowCommand()), judged when it came.
+        bool windowCommand = false;
+        // The command of the window a key chose while a popup had the keyboard: carried out as
+        // the window's shortcut would be, in place of the key.
+        QPointer<QAction> command;
     };
 
     Verdict judge(QObject *receiver, QEvent *event, bool waiting);
@@ -183,6 +198,20 @@ private:
     // The Close of the main window or the request to quit the program.
     [[nodiscard]] bool isWindowRequest(const QObject *receiver, QEvent::Type type) const;
     void holdBack(QObject *receiver, const QEvent *event);
+    // Input that arrived at a popup but was made at the window (see the class comment): aims it
+    // where it was made, at the main window, and keeps the buttons it pressed there.
+    void aimAtWindow(HeldBack &held);
+    // The command of the main window a key press chooses (a mnemonic of its menu bar, a shortcut
+    // of one of its actions); null when it chooses none.
+    [[nodiscard]] QAction *windowCommandOf(const QEvent *event) const;
+    // Input aimed at the main window outside the panel, or the window's Close or the request to
+    // quit.
+    [[nodiscard]] bool isWindowCommand(const HeldBack &held) const;
+    // Input aimed at a popup of the panel's kind, not at the window behind it.
+    [[nodiscard]] bool isAtPopup(const HeldBack &held) const;
+    // A popup of the panel's kind that stands now: one of the panel's popups or modal windows,
+    // or a QVantelPopup of the window's own (its message keyboard); null when there is none.
+    [[nodiscard]] const QWidget *popupStanding() const;
     // Whether fresh input for receiver must queue behind input held back for the same window.
     [[nodiscard]] bool queuesBehindHeld(QObject *receiver) const;
     // The Close of the main window, the request to quit, or a press or shortcut on a command
@@ -234,6 +263,9 @@ private:
     QPointer<ksm::CCom> m_client;
     QPointer<QWidget> m_panel;
     Qt::MouseButtons m_droppedButtons;
+    // The buttons pressed at a popup over the window outside the panel (aimAtWindow()): their
+    // moves and releases are the window's too.
+    Qt::MouseButtons m_windowButtons;
     std::set<int> m_droppedKeys;
     std::deque<HeldBack> m_heldBack;
     // The event being handed on, and how many are on the stack (a handler may run a loop).

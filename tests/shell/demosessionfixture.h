@@ -15,11 +15,14 @@
 #include "tests/support/demounit.h"
 #include "tests/support/fakequorix.h"
 #include "widgets/qvantelbutton.h"
+#include "widgets/qvantelpopup.h"
 #include "widgets/qvantelvirtual.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest/qtestspontaneevent.h>
@@ -88,14 +91,26 @@ protected:
                                20000);
     }
 
-    // Clicks an entry of the menu bar (an action's object name) as the operator does.
+    // Clicks an entry of the menu bar (an action's object name) as the operator does. While a
+    // popup stands, the window system hands the click to the popup, which has grabbed the
+    // pointer, where it lies outside it.
     void clickMenu(const QString &actionName) const
     {
         QMenuBar *bar = m_window->menuBar();
         auto *action = m_window->findChild<QAction *>(actionName);
         QVERIFY(action);
-        const QPoint at = bar->mapTo(m_window.get(), bar->actionGeometry(action).center());
-        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
+        const QPoint at = bar->mapToGlobal(bar->actionGeometry(action).center());
+        QWidget *grabber = QApplication::activePopupWidget();
+        QWidget *window = grabber ? grabber : m_window.get();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, window->mapFromGlobal(at));
+    }
+
+    // Types a key as the window system hands it on: to the window that has the keyboard (a
+    // popup, while one stands), else to the main window.
+    void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QWindow *focus = QGuiApplication::focusWindow();
+        QTest::keyClick(focus ? focus : m_window->windowHandle(), key, modifiers);
     }
 
     // Taps control as the operator does.
@@ -110,8 +125,13 @@ protected:
     // Closes the window as the window manager's close button does.
     void closeByTitleBar() const
     {
-        // The watch hears of it first; with nothing blocking the window Qt hands it on.
+        // The watch hears of it first; with nothing blocking the window Qt hands it on. While a
+        // modal popup of the panel's kind blocks the window Qt drops it, and only the watch
+        // keeps it (the question whether to exit, standing in the window's own close, lets it
+        // through).
         m_window->closeRequestWatch()->noteCloseRequest();
+        if (qobject_cast<QVantelPopup *>(QApplication::activeModalWidget()))
+            return;
         QCloseEvent close;
         QSpontaneKeyEvent::setSpontaneous(&close);
         QCoreApplication::instance()->notify(m_window->windowHandle(), &close);

@@ -68,6 +68,8 @@ private slots:
     void keyForTheWindowThroughAReadGivenUpIsDropped();
     void disconnectDuringARefusedApplyFollowsItsNotice_data();
     void disconnectDuringARefusedApplyFollowsItsNotice();
+    void commandWhileApplyingChangesStands_data();
+    void commandWhileApplyingChangesStands();
 
 private:
     // The next request the unit receives goes unanswered; during runs when it has come.
@@ -524,6 +526,110 @@ void TestHeldMenuCommands::disconnectDuringARefusedApplyFollowsItsNotice()
     QTRY_COMPARE_WITH_TIMEOUT(script.texts(), QStringList{kDisconnectQuestion}, 5000);
     QTRY_COMPARE(panel->currentPage(), int(QVantel::LoginPage));
     QVERIFY(!comClient()->isEngaged());
+    QCOMPARE(script.unexpected(), 0);
+}
+
+void TestHeldMenuCommands::commandWhileApplyingChangesStands_data()
+{
+    QTest::addColumn<QString>("command"); // "click", "key" (Alt+D) or "close" (the title bar's)
+    QTest::addColumn<bool>("refused");
+    for (const bool refused : {true, false}) {
+        const char *outcome = refused ? "refused" : "taken";
+        QTest::addRow("Disconnect clicked, %s", outcome) << "click" << refused;
+        QTest::addRow("Alt+D, %s", outcome) << "key" << refused;
+        QTest::addRow("Close, %s", outcome) << "close" << refused;
+    }
+}
+
+// A command of the window chosen while "Applying changes..." stands over the panel, its write
+// waiting 2.5 s for the unit: the notice has the mouse and the keyboard then, but the command is
+// the window's, not the notice's. It is carried out once the Apply, its read-back and the notice
+// a refusal ends with are done, never lost with the notice and never asked over it.
+void TestHeldMenuCommands::commandWhileApplyingChangesStands()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, refused);
+    endSession();
+    if (refused)
+        qputenv("FAKE_QUORIX_REFUSE", "link_mode");
+    const bool started = startSession();
+    qunsetenv("FAKE_QUORIX_REFUSE");
+    QVERIFY(started);
+    QVERIFY(openAndLogIn());
+    QVantelWindow *panel = m_window->frontPanel();
+    panel->pageActivated(QVantel::SettingsNetwork);
+    QVantelMenuWidget *settings = panel->settingsPage();
+    QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == kPageNetwork);
+    QTRY_VERIFY(comClient()->isReady());
+    tap(settings->currentPage()->findItem(kPageEthernetFirst));
+    QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == kPageEthernetFirst);
+    QTRY_VERIFY(comClient()->isReady());
+    QVantelMenuItem *linkMode = settings->currentPage()->findItem(kRowEthernetLinkMode);
+    QVERIFY(linkMode && linkMode->currentValue());
+    const QList<QVantelMenuItem::Value> values = linkMode->values();
+    const auto other = std::find_if(values.cbegin(), values.cend(), [&](const auto &value) {
+        return value.value != linkMode->currentValue()->value;
+    });
+    QVERIFY(other != values.cend());
+    linkMode->selectValue(other->value, true, false);
+    settings->itemCommitted(linkMode);
+    QVERIFY(settings->header()->applyIcon()->isVisible());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_fake->setWriteDelay(2500);
+
+    const bool close = command == QLatin1String("close");
+    // The question comes with nothing of the panel over it.
+    bool askedOverPopup = false;
+    DialogScript script;
+    script.then([&askedOverPopup, close](QDialog &) {
+        askedOverPopup = QApplication::activePopupWidget() != nullptr;
+        return int(close ? QMessageBox::Cancel : QMessageBox::Yes);
+    });
+    bool madeUnderNotice = false;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m_fake.get(),
+                          &FakeQuorix::requestReceived,
+                          this,
+                          [&, connection](const FakeRequest &request) {
+                              if (!request.isSetOf(QStringLiteral("link_mode")))
+                                  return;
+                              disconnect(*connection);
+                              QVantelMessage *progress = settings->message();
+                              madeUnderNotice
+                                  = progress && progress->isVisible() && progress->showsProgress();
+                              if (command == QLatin1String("key"))
+                                  typeKey(Qt::Key_D, Qt::AltModifier);
+                              else if (close)
+                                  closeByTitleBar();
+                              else
+                                  clickMenu(QStringLiteral("connectAction"));
+                          });
+    tap(settings->header()->applyIcon());
+    QTRY_VERIFY_WITH_TIMEOUT(madeUnderNotice, 10000);
+
+    if (refused) {
+        QTRY_VERIFY_WITH_TIMEOUT(settings->message() && !settings->message()->showsProgress(),
+                                 10000);
+        QCOMPARE(settings->message()->text(), QStringLiteral("Failed to apply changes!"));
+        // Nothing is asked over the notice; once it is tapped away, the command is.
+        QTest::qWait(QVantelMessage::kClickGuardMs + 200);
+        QCOMPARE(script.titles(), QStringList());
+        QVantelMessage *notice = settings->message();
+        QTest::mouseClick(notice->windowHandle(), Qt::LeftButton, {}, notice->rect().center());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(script.titles().size(), 1, 10000);
+    QVERIFY(!askedOverPopup);
+    if (close) {
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Are you sure to exit?")});
+        QVERIFY(m_window->isVisible());
+        QVERIFY(comClient()->isEngaged());
+    } else {
+        QCOMPARE(script.texts(), QStringList{kDisconnectQuestion});
+        QTRY_COMPARE(panel->currentPage(), int(QVantel::LoginPage));
+        QVERIFY(!comClient()->isEngaged());
+    }
+    QTest::qWait(200);
     QCOMPARE(script.unexpected(), 0);
 }
 
