@@ -20,6 +20,7 @@
 #include "shell/productinfo.h"
 #include "shell/quorixdialog.h"
 #include "shell/statusbusyoverlay.h"
+#include "widgets/laidouttext.h"
 #include "widgets/qvantelbutton.h"
 #include "widgets/qvantelevent.h"
 #include "widgets/qvantellazyicon.h"
@@ -689,6 +690,9 @@ void Quorix::aboutClicked()
 
 void Quorix::loginClicked(const QString &text)
 {
+    // A unit may send a name of a megabyte: the label lays out only its start, and a known
+    // device is named with that same start, so that the file does not carry the whole text.
+    const QString shown = laidOutText(text);
     if (!text.isEmpty()) {
         readConfiguration();
         const QString host = comClient()->host();
@@ -696,12 +700,13 @@ void Quorix::loginClicked(const QString &text)
         const QString key = hostAddress.isNull() ? host : hostAddress.toString();
         auto known = m_configuration.knownDevices.find(key);
         if (known != m_configuration.knownDevices.end() && known->name.isEmpty()) {
-            known->name = text;
+            known->name = shown;
             writeConfiguration();
         }
     }
-    // The name comes from the device: shown as written, never read as markup.
-    m_infoLabel->setText(text.toHtmlEscaped());
+    // The name comes from the device: shown as written, never read as markup. It is cut before
+    // it is escaped, so that the cut never halves an entity.
+    m_infoLabel->setText(shown.toHtmlEscaped());
     m_infoLabel->setVisible(!text.isEmpty());
     m_buttonBar->show();
 }

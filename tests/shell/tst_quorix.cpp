@@ -20,6 +20,7 @@
 #include "shell/quorix.h"
 #include "shell/quorixdialog.h"
 #include "tests/support/fakequorix.h"
+#include "widgets/laidouttext.h"
 #include "widgets/qvantelbutton.h"
 #include "widgets/qvantelevent.h"
 #include "widgets/qvantelmenuwidget.h"
@@ -1233,6 +1234,60 @@ private slots:
         QTRY_VERIFY(buttonBar()->isHidden());
         QTRY_VERIFY(!window->frontPanel()->setupTimer()->isActive());
         QCOMPARE(window->frontPanel()->currentPage(), int(QVantel::LoginPage));
+    }
+
+    void loginWithAVeryLongName_data()
+    {
+        QTest::addColumn<QString>("knownName");
+        QTest::addColumn<QString>("deviceName");
+        QTest::addColumn<QString>("storedName");
+        const qsizetype length = 16 * kMostLaidOutChars;
+        const QString words = QStringLiteral("Studio ").repeated(length / 7);
+        QTest::newRow("unnamed known device takes the start")
+            << QString() << words << laidOutText(words);
+        QTest::newRow("a known name stays") << QStringLiteral("Mine") << words << "Mine";
+        // The cut falls right behind a "<": the shown text is cut before it is escaped, so that
+        // neither half an entity nor half a tag shows.
+        const QString markup = QStringLiteral("A&B<i>x</i> ").repeated(length / 12);
+        QVERIFY(markup.at(kMostLaidOutChars - 1) == QLatin1Char('<'));
+        QTest::newRow("markup across the cut") << QString() << markup << laidOutText(markup);
+    }
+
+    void loginWithAVeryLongName()
+    {
+        QFETCH(QString, knownName);
+        QFETCH(QString, deviceName);
+        QFETCH(QString, storedName);
+        m_fake->setValue(
+            QStringLiteral("device"), QStringLiteral("vantel"), QStringLiteral("general"));
+        m_fake->setValue(
+            QStringLiteral("version"), QStringLiteral("2.00.0"), QStringLiteral("general"));
+        m_fake->setValue(
+            QStringLiteral("tabname"), deviceName, QStringLiteral("db"), QStringLiteral("web"));
+        addKnown(kHost, 7001, knownName, false);
+
+        Quorix *window = openWindow();
+        QVERIFY(window);
+        connectThroughDialog(true);
+        QTest::mouseClick(window->frontPanel()->loginPage()->loginButton(), Qt::LeftButton);
+        QTRY_VERIFY(!buttonBar()->isHidden());
+
+        // The label lays out the start of the name, as every control does, and shows it as
+        // written.
+        QVERIFY(!infoLabel()->isHidden());
+        QTextDocument label;
+        label.setHtml(infoLabel()->text());
+        const QString shown = label.toPlainText();
+        QCOMPARE(shown.size(), laidOutText(deviceName).size());
+        QCOMPARE(shown, laidOutText(deviceName));
+        QVERIFY(shown.startsWith(deviceName.left(kMostLaidOutChars)));
+
+        // The program's own file keeps only that start.
+        const QString storedNow = stored().knownDevices.value(kHost).name;
+        QCOMPARE(storedNow.size(), storedName.size());
+        QCOMPARE(storedNow, storedName);
+        QVERIFY2(QFileInfo(configFile()).size() < deviceName.size(),
+                 qPrintable(QString::number(QFileInfo(configFile()).size())));
     }
 
     // A message of the settings menu closes with the menu when the session ends: it neither

@@ -2,17 +2,20 @@
 // and addresses of the device, the networks and the SIP accounts, the matrix inputs' names, the
 // RAVENNA streams' names, the Book's items, ...: everyTextValues(), as FAKE_QUORIX_LONG_TEXTS
 // sets them up) with 1 MiB texts, once without a break anywhere
-// ("solid") and once as words ("words", a blank every seven characters), and the window,
-// offscreen at the front panel's size for an Administrator, logs in and opens every page: the
-// main and connection pages, the audio and headphone pages, every section of the settings menu
-// and every page a row of it leads to. On the RAVENNA module's first receive slot it picks
-// another stream, whose list names each with a megabyte.
+// ("solid") and once as words ("words", a blank every seven characters). The program's main
+// window, offscreen with its menus, its status bar and the button bar below the front panel,
+// connects through its Connect dialog to a known device that has no name yet, logs in as
+// Administrator and opens every page of the front panel: the main and connection pages, the
+// audio and headphone pages, every section of the settings menu and every page a row of it leads
+// to. On the RAVENNA module's first receive slot it picks another stream, whose list names each
+// with a megabyte.
 //
 // A pause is the longest stretch the window's thread spends without coming back to its event
 // loop (a request that waits for the unit runs the loop, so the waiting is no pause), from the
 // tap until the window has nothing left to do, layout and painting included. Reported: the
 // pause of the log-in and the CPU time the window's thread spends on it (the demo unit answers
-// from a thread of its own), the longest pause of opening a page and which page it was, the sum
+// from a thread of its own), the size of the configuration file after the log-in (which names
+// the known device then), the longest pause of opening a page and which page it was, the sum
 // of the pauses of opening every page, and the pause of the stream choice.
 
 #include "bench/benchqt.h"
@@ -24,9 +27,12 @@
 #include "model/accesslevel.h"
 #include "model/comdevice.h"
 #include "model/firmwareversion.h"
-#include "pages/pageregistration.h"
 #include "settings/qvantelsettingspage.h"
 #include "settings/settingsids.h"
+#include "shell/applicationdirectory.h"
+#include "shell/configuration.h"
+#include "shell/quorix.h"
+#include "tests/shell/dialogscript.h"
 #include "tests/support/demoarea.h"
 #include "tests/support/demounit.h"
 #include "tests/support/fakequorix.h"
@@ -42,12 +48,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -71,6 +80,7 @@ struct Figures
 {
     double loginMs = 0.0;
     double loginCpuMs = 0.0;
+    qint64 configurationBytes = 0;
     double worstPageMs = 0.0;
     std::string worstPage;
     double allPagesMs = 0.0;
@@ -95,6 +105,7 @@ public:
         m_window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         destroySharedObjects();
+        setApplicationDirectory(QString());
         if (m_unitThread.isRunning()) {
             QThread *home = QCoreApplication::instance()->thread();
             QMetaObject::invokeMethod(
@@ -111,23 +122,37 @@ public:
 
     bool logIn(Figures &figures)
     {
-        if (!m_fake.listen())
+        if (!m_dir.isValid() || !m_fake.listen())
             return false;
         const quint16 port = m_fake.port();
+        // The unit is a known device without a name: the log-in names it.
+        setApplicationDirectory(m_dir.path());
+        Configuration configuration(configurationFile());
+        KnownDevice known;
+        known.address = QHostAddress(QHostAddress::LocalHost);
+        known.port = port;
+        known.audioLevels = true;
+        if (!configuration.addKnownDevice(known) || !configuration.writeConfiguration())
+            return false;
         // The demo unit answers from a thread of its own, so that the window's thread spends
         // only its own time.
         m_fake.moveToThread(&m_unitThread);
         m_unitThread.start();
-        m_window = std::make_unique<QVantelWindow>();
-        m_window->resize(800, 480);
+        m_window = std::make_unique<Quorix>();
         m_window->show();
-        if (!comClient()->connect(QStringLiteral("127.0.0.1"), port, 0)
-            || !BenchQt::spinUntil([] { return comClient()->state() == RpcConnection::Connected; },
-                                   10000)) {
-            return false;
+        {
+            DialogScript script;
+            script.thenConnectTo(port);
+            m_window->findChild<QAction *>(QStringLiteral("connectAction"))->trigger();
+            if (!script.allUsed()
+                || !BenchQt::spinUntil(
+                    [] { return comClient()->state() == RpcConnection::Connected; }, 10000)) {
+                return false;
+            }
         }
         BenchQt::settle();
-        QVantelLoginPage *login = m_window->loginPage();
+        QVantelWindow *panel = m_window->frontPanel();
+        QVantelLoginPage *login = panel->loginPage();
         login->switchClicked(int(AccessLevel::Administrator));
         login->loginButton()->click();
         QVantelVirtual *keyboard = login->keyboard();
@@ -140,20 +165,24 @@ public:
             BenchQt::spinUntil([] { return comDevice()->loaded(); }, 60000);
         });
         figures.loginCpuMs = threadCpuMs() - cpuBefore;
-        return comDevice()->loaded() && m_window->currentPage() == QVantel::MainPage;
+        figures.configurationBytes = QFileInfo(configurationFile()).size();
+        auto *info = m_window->findChild<QLabel *>(QStringLiteral("infoLabel"));
+        return comDevice()->loaded() && panel->currentPage() == QVantel::MainPage && info
+               && info->isVisible();
     }
 
     void visitEverything(Figures &figures)
     {
+        QVantelWindow *panel = m_window->frontPanel();
         for (int page = QVantel::MainPage; page <= QVantel::Headphone4Page; ++page) {
             measure(figures, QStringLiteral("page %1").arg(page), [&] {
-                m_window->pageActivated(QVantel::Page(page));
+                panel->pageActivated(QVantel::Page(page));
             });
         }
         measure(figures, QStringLiteral("settings"), [&] {
-            m_window->pageActivated(QVantel::SettingsPage);
+            panel->pageActivated(QVantel::SettingsPage);
         });
-        auto *menu = qobject_cast<QVantelSettingsPage *>(m_window->settingsPage());
+        auto *menu = qobject_cast<QVantelSettingsPage *>(panel->settingsPage());
         if (!menu)
             return;
         for (int id = kPageNetwork; id <= kPageStatus; ++id) {
@@ -170,6 +199,8 @@ public:
     }
 
 private:
+    QString configurationFile() const { return m_dir.filePath(QStringLiteral("Tallydesk.xml")); }
+
     void measure(Figures &figures, const QString &name, const std::function<void()> &action)
     {
         const double ms = BenchQt::longestPauseMs(action);
@@ -241,17 +272,19 @@ private:
                 popup->close();
         }
         if (m_window) {
-            if (QVantelMessage *message = m_window->messagePopup())
+            QVantelWindow *panel = m_window->frontPanel();
+            if (QVantelMessage *message = panel->messagePopup())
                 message->close();
-            if (auto *menu = qobject_cast<QVantelMenuWidget *>(m_window->settingsPage()))
+            if (auto *menu = qobject_cast<QVantelMenuWidget *>(panel->settingsPage()))
                 menu->closeMessage();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    QTemporaryDir m_dir;
     FakeQuorix m_fake;
     QThread m_unitThread;
-    std::unique_ptr<QVantelWindow> m_window;
+    std::unique_ptr<Quorix> m_window;
     QSet<QString> m_visited;
 };
 
@@ -269,6 +302,7 @@ void runTexts(benchmark::State &state, const QString &text)
     }
     state.counters["login_ms"] = figures.loginMs;
     state.counters["login_cpu_ms"] = figures.loginCpuMs;
+    state.counters["config_bytes"] = double(figures.configurationBytes);
     state.counters["worst_page_ms"] = figures.worstPageMs;
     state.counters["all_pages_ms"] = figures.allPagesMs;
     state.counters["pages"] = figures.pages;
@@ -299,7 +333,5 @@ BENCHMARK(BM_DemoTexts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    registerPages();
-    QVantelSettingsPage::registerPage();
     return BenchQt::runBenchmarks<QApplication>(argc, argv);
 }
