@@ -354,6 +354,12 @@ void MatrixRowLock::readMissingLater()
 
 void MatrixRowLock::readMissing()
 {
+    // The page goes on the screen before the reads wait for the unit. The paint its show asked
+    // for is queued behind this call, and the nested loop of a read does not always deliver
+    // what was queued before it (nor would a pass of the event loop from here): a slow unit
+    // would leave the page it replaced on the screen until the last answer came.
+    if (!missingRows().empty() || !missingParams().empty())
+        m_page->repaint();
     // Reads the page chose, not the operator: input held during one of them (a tap on the page,
     // or one that leaves it) ends the rest after the answer in flight, and the page left wants
     // none. What is still missing is asked for the next time the page is shown.

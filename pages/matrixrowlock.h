@@ -66,8 +66,9 @@ public:
     // is forgotten.
     void refresh();
     // Asks the unit for the missing rows and values once the event loop is back (a read blocks
-    // in a nested loop; the page's show is no place for it). The reads yield to the operator:
-    // input held during one of them, or the page left, ends the rest (ksm::CallScope).
+    // in a nested loop; the page's show is no place for it), after painting the page, so that a
+    // slow answer is waited for on it. The reads yield to the operator: input held during one of
+    // them, or the page left, ends the rest (ksm::CallScope).
     void readMissingLater();
 
 protected:

@@ -3,6 +3,7 @@
 #include "link/cmsg.h"
 #include "link/comclient.h"
 #include "link/rpcmessage.h"
+#include "model/accesslevel.h"
 #include "pages/pageregistration.h"
 #include "pages/qvantelaudioauxiliarypage.h"
 #include "pages/qvantelaudioinputpage.h"
@@ -15,12 +16,14 @@
 #include "widgets/qvantelknob.h"
 #include "widgets/qvantelswitch.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 // The audio pages as the front-panel window builds them: registered, navigated between, and a
 // knob turned on the shown page reaching the unit.
@@ -39,6 +42,8 @@ private slots:
     void switchesTappedInOneWaitAreAllCarriedOut();
     void tapEndsTheReadsOfUnsentValues_data();
     void tapEndsTheReadsOfUnsentValues();
+    void pageIsPaintedBeforeItsReadsOfUnsentValues_data();
+    void pageIsPaintedBeforeItsReadsOfUnsentValues();
 
 private:
     PageFixture m_fixture;
@@ -318,6 +323,101 @@ void TestAudioPagesInWindow::tapEndsTheReadsOfUnsentValues()
     QVERIFY(std::none_of(requests.cbegin(), requests.cend(), [](const FakeRequest &request) {
         return request.isGetOf(QStringLiteral("input1_gain"));
     }));
+}
+
+namespace {
+
+// Tells whether a widget has been painted since it was last shown.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool painted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_painted = false;
+        else if (event->type() == QEvent::Paint)
+            m_painted = true;
+        return false;
+    }
+
+private:
+    bool m_painted = false;
+};
+
+} // namespace
+
+void TestAudioPagesInWindow::pageIsPaintedBeforeItsReadsOfUnsentValues_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("tapped");
+    QTest::addColumn<int>("to");
+    // The values the unit leaves out: all of them are shown on the page tapped to, none on the
+    // page tapped from.
+    QTest::addColumn<QStringList>("unsent");
+    QTest::newRow("Mixing, from the main page")
+        << int(QVantel::MainPage) << "mixingButton" << int(QVantel::AudioPage)
+        << QStringList{QStringLiteral("matrix_in5"), QStringLiteral("input1_gain")};
+    QTest::newRow("Inputs, from the audio page")
+        << int(QVantel::AudioPage) << "inputSettingsButton" << int(QVantel::AudioInputPage)
+        << QStringList{QStringLiteral("matrix_in1"), QStringLiteral("input3_power")};
+}
+
+// A page the operator taps to, showing values the unit left out, reads them again when shown.
+// The unit answers slowly: the page must be on the screen before that read goes out, not leave
+// the page it replaced there for as long as the read waits.
+void TestAudioPagesInWindow::pageIsPaintedBeforeItsReadsOfUnsentValues()
+{
+    QFETCH(int, from);
+    QFETCH(QString, tapped);
+    QFETCH(int, to);
+    QFETCH(QStringList, unsent);
+    // An operator sees no Mixing button.
+    const AccessLevel level = accessLevel;
+    accessLevel = AccessLevel::Administrator;
+    const auto restoreLevel = qScopeGuard([level] { accessLevel = level; });
+    m_fixture.fake->setReplyHook(missKeys(*m_fixture.fake, unsent));
+    PageFixture::refreshed(0);
+    QVERIFY(matrixSettings()->start(true));
+    QVERIFY(audioSettings()->start(true));
+    m_window->pageActivated(QVantel::MainPage);
+    m_window->pageActivated(QVantel::Page(from));
+    QCOMPARE(m_window->shownPage(), from);
+    // Whether the page tapped to was painted when the unit received the first read of a value
+    // it left out. The watch goes when the test returns, and the connection made to it with it.
+    std::optional<bool> paintedAtRead;
+    const auto watch = std::make_unique<PaintWatch>(m_window->page(to));
+    auto *button = m_window->page(from)->findChild<QWidget *>(tapped);
+    QVERIFY(button && button->isVisible());
+    QTRY_VERIFY(comClient()->isReady());
+
+    m_fixture.fake->setReadDelay(300);
+    m_fixture.fake->clearLog();
+    connect(m_fixture.fake.get(),
+            &FakeQuorix::requestReceived,
+            watch.get(),
+            [&](const FakeRequest &request) {
+                const bool readsUnsent
+                    = std::any_of(unsent.cbegin(), unsent.cend(), [&request](const QString &key) {
+                          return request.isGetOf(key);
+                      });
+                if (readsUnsent && !paintedAtRead)
+                    paintedAtRead = watch->painted();
+            });
+    touch(m_window.get(), button, Touch::Tap);
+
+    QCOMPARE(m_window->shownPage(), to);
+    QTRY_VERIFY(paintedAtRead.has_value());
+    QVERIFY(*paintedAtRead);
+    QTRY_VERIFY(comClient()->isReady());
 }
 
 QTEST_MAIN(TestAudioPagesInWindow)
