@@ -108,7 +108,8 @@ public:
     // A cached level that means "no reading".
     static constexpr int kNoLevel = 99;
     // A flood of messages is over once, for this long, none was dropped and the unit sent fewer
-    // than the held queue holds (HeldMessageQueue::kCountLimit).
+    // than the held queue holds (HeldMessageQueue::kCountLimit), and the held queue has run empty
+    // since the last drop.
     static constexpr int kFloodQuietMs = 10000;
     // How long after its answer to the request for its calls the unit's reports of them count.
     static constexpr int kCallReportGraceMs = 2000;
@@ -360,12 +361,17 @@ private:
     int m_readAfresh = 0;
     // When a flood last showed: held messages were dropped, or the unit sent as many messages as
     // the held queue holds within kFloodQuietMs. The drop warning is logged once per flood, that
-    // is again only after kFloodQuietMs without either: between its own reads the program keeps
-    // up with a flood and drops nothing, so the lack of drops alone does not end it. Invalid before
-    // the first drop of a session.
+    // is again only after kFloodQuietMs without either, and once what the flood left held has
+    // been handled (m_floodLeftHeld): between its own reads the program keeps up with a flood and
+    // drops nothing, so the lack of drops alone does not end it. Invalid before the first drop of
+    // a session.
     QElapsedTimer m_floodSeen;
     // The messages held since the flood last showed.
     int m_floodMessages = 0;
+    // Messages were dropped, and the held queue has not run empty since: what the flood left
+    // still waits, however long ago the unit went quiet, and a message queued behind it that
+    // pushes out one more (the end of a call the program queues itself) is no new flood.
+    bool m_floodLeftHeld = false;
     // The calls held when the unit was asked for the calls it holds, the arrival numbers of the
     // messages that came from the request (exclusive) to its answer (inclusive; 0 until it came),
     // the newest message since the request that reached the queue, and the calls the unit

@@ -99,10 +99,14 @@ void QVantelWindow::noteDropped(const std::vector<HeldMessageQueue::Entry> &drop
 {
     for (const HeldMessageQueue::Entry &entry : dropped)
         m_readAfresh |= afreshFor(entry.message.body());
-    // Once per flood, however often the queue runs empty between its waves.
-    const bool reported = m_floodSeen.isValid() && m_floodSeen.elapsed() < kFloodQuietMs;
+    // Once per flood, however often the queue runs empty between its waves, and however long
+    // what the flood left waits after the unit has gone quiet: a drop before that has all been
+    // handled (the program's own message queued behind it) is still the same flood's.
+    const bool reported
+        = m_floodSeen.isValid() && (m_floodLeftHeld || m_floodSeen.elapsed() < kFloodQuietMs);
     m_floodSeen.start();
     m_floodMessages = 0;
+    m_floodLeftHeld = true;
     if (reported)
         return;
     logWarning(QStringLiteral("QVantelWindow: more device messages wait than %1 or %2 bytes; the "
@@ -337,6 +341,9 @@ bool QVantelWindow::dispatchNext()
         return false;
     }
     const HeldMessageQueue::Entry next = m_deferredMessages.takeFirst();
+    // The last of what a flood left is taken: a later drop may begin a new flood.
+    if (m_deferredMessages.isEmpty())
+        m_floodLeftHeld = false;
     m_dispatching = true;
     {
         // What it reports is as old as its arrival, however long it waited here.

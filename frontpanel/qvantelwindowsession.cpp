@@ -60,6 +60,7 @@ void QVantelWindow::stateChanged(RpcConnection::ConnectionState state)
     m_readAfresh = 0;
     m_floodSeen.invalidate();
     m_floodMessages = 0;
+    m_floodLeftHeld = false;
     m_callCensus.reset();
     m_callCensusTimer->stop();
     m_ownWorkEnded.invalidate();

@@ -45,6 +45,7 @@ private slots:
     void heldMessagesStayBounded();
     void floodWarnsOnce();
     void floodOutlivingItsReadAfreshWarnsOnce();
+    void ownCallEndBehindAFloodWarnsOnce();
     void droppedCallEndIsReadAfresh();
     void callsReportedAfterTheAnswerStay();
     void tapDuringReadAfreshWaitsOneAnswer();
@@ -336,6 +337,83 @@ void TestUnitNews::floodOutlivingItsReadAfreshWarnsOnce()
     QTest::qWait(QVantelWindow::kFloodQuietMs + 1000);
     QVERIFY(wave());
     QCOMPARE(droppedWarnings.count(), 2);
+}
+
+// The unit stops flooding while the program reads afresh, slowly, what the flood's first wave
+// dropped: the rest of the flood waits behind the reads for longer than the quiet time, and the
+// end of a call the first wave dropped, which the program then queues itself, pushes out one more
+// of it. What the flood left is not handled yet, so it is still the same flood: one warning.
+void TestUnitNews::ownCallEndBehindAFloodWarnsOnce()
+{
+    QVERIFY(openStatus());
+    f.window->pageActivated(QVantel::MainPage);
+    QTRY_VERIFY(comClient()->isReady());
+    const std::string network = comDevice()->defaultNetwork();
+    QVERIFY(f.fake->pushEvent(QStringLiteral("0100-call proceeding"),
+                              {{QStringLiteral("id"), QStringLiteral("77")},
+                               {QStringLiteral("network"), QString::fromStdString(network)}}));
+    QTRY_VERIFY(comDevice()->connection(77));
+    const LogLineCounter droppedWarnings(QStringLiteral("the oldest are dropped"));
+
+    // The first wave drops the call's end and a change of the audio settings, so that the read
+    // afresh reads the audio settings after it has asked the unit for its calls.
+    QList<ksm::CMsg> first;
+    for (const char *type : {"1200-call disconnected", "1900-call released"}) {
+        ksm::CMsg event(ksm::CMsg::Event);
+        event.setParam("event_type", type);
+        event.setParam("id", "77");
+        event.setParam("network", network);
+        first << event;
+    }
+    ksm::CMsg gain(ksm::CMsg::Info);
+    gain.setParam("info_type", "audio_changeset");
+    gain.setParam("info_source", "aic");
+    gain.setParam("input1_gain", "12");
+    first << gain;
+    // The last wave comes from the unit once the read afresh has begun, and is the flood's end.
+    // The read afresh then takes longer than the quiet time before it asks for the calls, and
+    // its next read longer than the grace the unit has to report them.
+    constexpr int kLastWave = 10000;
+    bool waved = false;
+    int sinceCalls = -1;
+    QObject context;
+    connect(f.fake.get(), &FakeQuorix::requestReceived, &context, [&](const FakeRequest &r) {
+        if (!waved && r.isListOf(QStringLiteral("device_opts"))) {
+            waved = true;
+            for (int i = 0; i < HeldMessageQueue::kCountLimit + 10; ++i) {
+                (void)f.fake->pushEvent(
+                    QStringLiteral("relay_in"),
+                    {{QStringLiteral("config1"), QString::number(kLastWave + i)}});
+            }
+        } else if (r.isCommand(QStringLiteral("request"))
+                   && r.value(QStringLiteral("event_type")) == QLatin1String("comm_events")) {
+            sinceCalls = 0;
+            f.fake->setReadDelay(3000);
+        } else if (sinceCalls >= 0 && ++sinceCalls == 2) {
+            f.fake->setReadDelay(0);
+        }
+    });
+    QStringList configs;
+    connect(
+        comDevice(), &TComDevice::deviceStateChanged, &context, [&](TComDevice::DeviceState state) {
+            if (state == TComDevice::RelayInputsState)
+                configs << QString::fromStdString(comDevice()->relayInput1().config);
+        });
+    f.fake->setReadDelay(1000);
+    flood(first);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!comDevice()->connection(77), 60000);
+    f.fake->setReadDelay(0);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return comClient()->isReady() && f.window->deferredMessageCount() == 0; }, 20000));
+    // Ten of the last wave were dropped as it came, and one more for the call's end.
+    QVERIFY(waved);
+    const auto lastWave = std::find_if(
+        configs.begin(), configs.end(), [](const QString &c) { return c.toInt() >= kLastWave; });
+    QVERIFY(lastWave != configs.end());
+    QCOMPARE(*lastWave, QString::number(kLastWave + 11));
+    QCOMPARE(configs.last(), QString::number(kLastWave + HeldMessageQueue::kCountLimit + 9));
+    QCOMPARE(droppedWarnings.count(), 1);
 }
 
 void TestUnitNews::dropACallsEnd(int &running)
