@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -366,6 +367,12 @@ bool BusyInputGate::eventFilter(QObject *watched, QEvent *event)
     if (verdict == Verdict::Pass && !waiting && type != QEvent::ShortcutOverride
         && isUserInput(type) && queuesBehindHeld(window ? window : watched))
         verdict = Verdict::HoldBack;
+    // A command of the window that arrives at a popup of the panel is the window's outside a
+    // wait too: it is not the popup's to take, and waits until the popup has gone.
+    if (verdict == Verdict::Pass && !waiting && isUserInput(type)
+        && QApplication::activePopupWidget()
+        && windowAimOf(event, targetOf(watched, event), globalPositionOf(watched, event)))
+        verdict = Verdict::HoldBack;
     if (type == QEvent::MouseButtonRelease && verdict != Verdict::HoldBack)
         m_windowButtons &= ~buttonsOf(event);
     switch (verdict) {
@@ -552,58 +559,66 @@ void BusyInputGate::holdBack(QObject *receiver, const QEvent *event)
     scheduleReplay();
 }
 
-void BusyInputGate::aimAtWindow(HeldBack &held)
+std::optional<BusyInputGate::WindowAim>
+BusyInputGate::windowAimOf(const QEvent *event, const QWidget *aim, const QPointF &global) const
 {
     QWidget *main = m_panel ? m_panel->window() : nullptr;
-    QWidget *popup = held.aim ? held.aim->window() : nullptr;
+    const QWidget *popup = aim ? aim->window() : nullptr;
     if (!main || !main->windowHandle() || !popup || popup == main
         || popup->windowType() != Qt::Popup
         || (!isPanelWidget(popup) && !qobject_cast<const QVantelPopup *>(popup))) {
-        return;
+        return std::nullopt;
     }
-    const QEvent *event = held.event.get();
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
+        // The key stands for the command it chooses: Qt, finding the popup in front, would not
+        // have looked for the window's shortcuts.
         QAction *command = windowCommandOf(event);
         if (!command)
-            return;
-        // The key stands for the command it chooses: Qt, finding the popup in front, would not
-        // have looked for the window's shortcuts. Its repeats and its release go with it, not
-        // to the popup.
+            return std::nullopt;
         QWidget *bar = main->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
-        held.receiver = bar;
-        held.aim = bar;
-        held.command = command;
-        m_droppedKeys.insert(static_cast<const QKeyEvent *>(event)->key());
-        return;
+        return WindowAim{bar, bar, command, {}};
     }
     const Qt::MouseButtons buttons = buttonsOf(event);
     if (buttons == Qt::NoButton)
-        return;
-    const QPointF at = main->mapFromGlobal(held.global);
+        return std::nullopt;
+    const QPointF at = main->mapFromGlobal(global);
+    QWidget *under = main->childAt(at.toPoint());
+    if (!under)
+        under = main;
     if (isPress(type)) {
         // Made over the popup, or over the panel beside it: the popup's, as a click anywhere is
         // a notice's. Made over the window outside the panel: a command of the window's.
-        if (popup->rect().contains(popup->mapFromGlobal(held.global).toPoint())
-            || !main->rect().contains(at.toPoint())) {
-            return;
+        if (popup->rect().contains(popup->mapFromGlobal(global).toPoint())
+            || !main->rect().contains(at.toPoint()) || isPanelWidget(under)) {
+            return std::nullopt;
         }
-        QWidget *under = main->childAt(at.toPoint());
-        if (isPanelWidget(under ? under : main))
-            return;
-        m_windowButtons |= buttons;
-        held.aim = under ? under : main;
-    } else if (buttons & m_windowButtons) {
-        if (type == QEvent::MouseButtonRelease)
-            m_windowButtons &= ~buttons;
-        QWidget *under = main->childAt(at.toPoint());
-        held.aim = under ? under : main;
-    } else {
+    } else if (!(buttons & m_windowButtons)) {
+        return std::nullopt;
+    }
+    return WindowAim{main->windowHandle(), under, nullptr, at};
+}
+
+void BusyInputGate::aimAtWindow(HeldBack &held)
+{
+    const std::optional<WindowAim> where = windowAimOf(held.event.get(), held.aim, held.global);
+    if (!where)
+        return;
+    const QEvent *event = held.event.get();
+    held.receiver = where->receiver;
+    held.aim = where->aim;
+    if (where->command) {
+        held.command = where->command;
+        // Its repeats and its release go with it, not to the popup.
+        m_droppedKeys.insert(static_cast<const QKeyEvent *>(event)->key());
         return;
     }
-    held.receiver = main->windowHandle();
-    held.local = at;
-    held.scene = at;
+    if (isPress(event->type()))
+        m_windowButtons |= buttonsOf(event);
+    else if (event->type() == QEvent::MouseButtonRelease)
+        m_windowButtons &= ~buttonsOf(event);
+    held.local = where->local;
+    held.scene = where->local;
 }
 
 QAction *BusyInputGate::windowCommandOf(const QEvent *event) const

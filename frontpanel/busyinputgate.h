@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -98,8 +99,11 @@ class CallScope;
 // arrives at such a popup, as it does while one has the pointer and the keyboard (a notice grabs
 // both): a press, its moves and its release over the window outside the panel are aimed where
 // they were made, and a key that chooses a command of the window (a mnemonic of its menu bar,
-// Alt+D for Disconnect) stands for that command (carried out as the window's shortcut would). A
-// tap on the panel itself, or on the popup, stays the popup's; a key for the main window itself,
+// Alt+D for Disconnect) stands for that command (carried out as the window's shortcut would).
+// This holds outside a wait too: such input is held back as in one, and the popup does not take
+// it (a click anywhere closes a notice, but not a click on the window's commands). Input made
+// after it at the popup goes on meanwhile: it is what makes the popup go. A tap on the panel
+// itself, or on the popup, stays the popup's; a key for the main window itself,
 // where no widget has the focus, is judged as a key on the panel, which such a popup takes or
 // replaces. And a call made while the link is closing or down is not sent and hands nothing on:
 // the program is then in the middle of its own work (the model reset with the link, a reconnect),
@@ -198,8 +202,20 @@ private:
     // The Close of the main window or the request to quit the program.
     [[nodiscard]] bool isWindowRequest(const QObject *receiver, QEvent::Type type) const;
     void holdBack(QObject *receiver, const QEvent *event);
-    // Input that arrived at a popup but was made at the window (see the class comment): aims it
-    // where it was made, at the main window, and keeps the buttons it pressed there.
+    // Where input that arrived at a popup of the panel's kind was made, when that is at the main
+    // window outside the panel (see the class comment): the receiver and widget it is for there,
+    // the command a key chose, and the position in the window of a pointer event.
+    struct WindowAim
+    {
+        QObject *receiver = nullptr;
+        QWidget *aim = nullptr;
+        QAction *command = nullptr;
+        QPointF local;
+    };
+    [[nodiscard]] std::optional<WindowAim>
+    windowAimOf(const QEvent *event, const QWidget *aim, const QPointF &global) const;
+    // Aims held input that windowAimOf() finds made at the window where it was made, and keeps
+    // the buttons it pressed there.
     void aimAtWindow(HeldBack &held);
     // The command of the main window a key press chooses (a mnemonic of its menu bar, a shortcut
     // of one of its actions); null when it chooses none.

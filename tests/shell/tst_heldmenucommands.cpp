@@ -533,22 +533,30 @@ void TestHeldMenuCommands::commandWhileApplyingChangesStands_data()
 {
     QTest::addColumn<QString>("command"); // "click", "key" (Alt+D) or "close" (the title bar's)
     QTest::addColumn<bool>("refused");
+    // Chosen once the wait is over, while the notice of the refusal stands, in place of while
+    // the write waits.
+    QTest::addColumn<bool>("overFailure");
     for (const bool refused : {true, false}) {
         const char *outcome = refused ? "refused" : "taken";
-        QTest::addRow("Disconnect clicked, %s", outcome) << "click" << refused;
-        QTest::addRow("Alt+D, %s", outcome) << "key" << refused;
-        QTest::addRow("Close, %s", outcome) << "close" << refused;
+        QTest::addRow("Disconnect clicked, %s", outcome) << "click" << refused << false;
+        QTest::addRow("Alt+D, %s", outcome) << "key" << refused << false;
+        QTest::addRow("Close, %s", outcome) << "close" << refused << false;
     }
+    QTest::newRow("Disconnect clicked over the failure") << "click" << true << true;
+    QTest::newRow("Alt+D over the failure") << "key" << true << true;
+    QTest::newRow("Close over the failure") << "close" << true << true;
 }
 
 // A command of the window chosen while "Applying changes..." stands over the panel, its write
-// waiting 2.5 s for the unit: the notice has the mouse and the keyboard then, but the command is
-// the window's, not the notice's. It is carried out once the Apply, its read-back and the notice
-// a refusal ends with are done, never lost with the notice and never asked over it.
+// waiting 2.5 s for the unit, or while the notice of a refusal stands after it: the notice has
+// the mouse and the keyboard then, but the command is the window's, not the notice's. It is
+// carried out once the Apply, its read-back and the notice a refusal ends with are done, never
+// lost with the notice and never asked over it.
 void TestHeldMenuCommands::commandWhileApplyingChangesStands()
 {
     QFETCH(QString, command);
     QFETCH(bool, refused);
+    QFETCH(bool, overFailure);
     endSession();
     if (refused)
         qputenv("FAKE_QUORIX_REFUSE", "link_mode");
@@ -586,25 +594,30 @@ void TestHeldMenuCommands::commandWhileApplyingChangesStands()
         askedOverPopup = QApplication::activePopupWidget() != nullptr;
         return int(close ? QMessageBox::Cancel : QMessageBox::Yes);
     });
-    bool madeUnderNotice = false;
+    const auto choose = [this, &command, close] {
+        if (command == QLatin1String("key"))
+            typeKey(Qt::Key_D, Qt::AltModifier);
+        else if (close)
+            closeByTitleBar();
+        else
+            clickMenu(QStringLiteral("connectAction"));
+    };
+    bool madeUnderNotice = overFailure;
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(m_fake.get(),
-                          &FakeQuorix::requestReceived,
-                          this,
-                          [&, connection](const FakeRequest &request) {
-                              if (!request.isSetOf(QStringLiteral("link_mode")))
-                                  return;
-                              disconnect(*connection);
-                              QVantelMessage *progress = settings->message();
-                              madeUnderNotice
-                                  = progress && progress->isVisible() && progress->showsProgress();
-                              if (command == QLatin1String("key"))
-                                  typeKey(Qt::Key_D, Qt::AltModifier);
-                              else if (close)
-                                  closeByTitleBar();
-                              else
-                                  clickMenu(QStringLiteral("connectAction"));
-                          });
+    if (!overFailure) {
+        *connection = connect(m_fake.get(),
+                              &FakeQuorix::requestReceived,
+                              this,
+                              [&, connection](const FakeRequest &request) {
+                                  if (!request.isSetOf(QStringLiteral("link_mode")))
+                                      return;
+                                  disconnect(*connection);
+                                  QVantelMessage *progress = settings->message();
+                                  madeUnderNotice = progress && progress->isVisible()
+                                                    && progress->showsProgress();
+                                  choose();
+                              });
+    }
     tap(settings->header()->applyIcon());
     QTRY_VERIFY_WITH_TIMEOUT(madeUnderNotice, 10000);
 
@@ -612,10 +625,17 @@ void TestHeldMenuCommands::commandWhileApplyingChangesStands()
         QTRY_VERIFY_WITH_TIMEOUT(settings->message() && !settings->message()->showsProgress(),
                                  10000);
         QCOMPARE(settings->message()->text(), QStringLiteral("Failed to apply changes!"));
-        // Nothing is asked over the notice; once it is tapped away, the command is.
+        QVantelMessage *notice = settings->message();
+        if (overFailure) {
+            QTRY_VERIFY(comClient()->isReady() && !comClient()->hasTask());
+            QTest::qWait(QVantelMessage::kClickGuardMs + 200);
+            choose();
+        }
+        // Nothing is asked over the notice, and the command does not take it away; once it is
+        // tapped away, the command is asked.
         QTest::qWait(QVantelMessage::kClickGuardMs + 200);
         QCOMPARE(script.titles(), QStringList());
-        QVantelMessage *notice = settings->message();
+        QCOMPARE(settings->message(), notice);
         QTest::mouseClick(notice->windowHandle(), Qt::LeftButton, {}, notice->rect().center());
     }
     QTRY_COMPARE_WITH_TIMEOUT(script.titles().size(), 1, 10000);
