@@ -173,6 +173,14 @@ QWidget *targetOf(QObject *receiver, const QEvent *event)
     return targetOf(receiver, event, globalPositionOf(receiver, event));
 }
 
+// The window a receiver lies in: its top-level widget, or the receiver itself when it stands for
+// no widget.
+QObject *windowOf(QObject *receiver)
+{
+    QWidget *widget = widgetOf(receiver);
+    return widget ? static_cast<QObject *>(widget->window()) : receiver;
+}
+
 // A key press of a modifier alone (Shift, Control, Alt, Meta).
 bool isModifier(const QEvent *event)
 {
@@ -344,6 +352,14 @@ bool BusyInputGate::eventFilter(QObject *watched, QEvent *event)
     if (!isShortcut(type) && !event->spontaneous())
         return false;
     const bool waiting = m_client && m_client->isWaitLoopInnermost();
+    // The release of a key pressed in another window (Escape or Enter that answered a question,
+    // which went with the press) has no press where it arrives: held back, it would pass for
+    // input the operator made in the wait (holdsOperatorInput()) and end the program's own work,
+    // though the operator did nothing since the question went.
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease)
+        && releasedElsewhere(watched, static_cast<const QKeyEvent *>(event)) && waiting) {
+        return true;
+    }
     // A question whose answer ends the wait (Yes to Exit closes the link) takes it at once.
     if (waiting && isUserInput(type) && answersDuringWait(watched))
         return false;
@@ -513,6 +529,22 @@ bool BusyInputGate::queuesBehindHeld(QObject *receiver) const
             return true;
     }
     return false;
+}
+
+bool BusyInputGate::releasedElsewhere(QObject *receiver, const QKeyEvent *key)
+{
+    if (key->isAutoRepeat())
+        return false;
+    if (key->type() == QEvent::KeyPress) {
+        m_keyPressedIn[key->key()] = windowOf(receiver);
+        return false;
+    }
+    const auto pressed = m_keyPressedIn.find(key->key());
+    if (pressed == m_keyPressedIn.end())
+        return false;
+    const bool elsewhere = pressed->second != windowOf(receiver);
+    m_keyPressedIn.erase(pressed);
+    return elsewhere;
 }
 
 void BusyInputGate::holdBack(QObject *receiver, const QEvent *event)
@@ -1034,6 +1066,12 @@ void BusyInputGate::deliver(HeldBack held)
     if (isPress(event->type()) && held.receiver) {
         if (QWidget *focus = clickFocusOf(targetOf(held.receiver, event.get(), held.global)))
             focus->setFocus(Qt::MouseFocusReason);
+    }
+    // A key handed on is pressed (or comes up) where it lands, which may be another window than
+    // it came to (a keyboard that opened meanwhile).
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && held.receiver) {
+        releasedElsewhere(held.receiver, static_cast<const QKeyEvent *>(event.get()));
     }
     const QEvent *outer = m_replayed;
     m_replayed = event.get();

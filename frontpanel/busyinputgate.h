@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -32,8 +33,10 @@ class CallScope;
 //   top-level widget) and the window system's request to quit that reach the wait's own loop
 //   are held back, each with the widget it was aimed at (the widget under the pointer or the
 //   mouse grabber; for keys the active popup or the focus widget);
-// - only a hover over the panel, and the repeats of a key held on the panel, count for nothing
-//   and are dropped.
+// - only a hover over the panel, the repeats of a key held on the panel, and the release of a key
+//   pressed in another window count for nothing and are dropped: a key that answered a question
+//   (Escape, Enter) comes up once the question has gone, in the window that has the keyboard
+//   then, where nothing waits for it.
 // Once the client is ready again, what was held back is handed on in the order it came, exactly
 // once: one event per pass of the event loop, and, at the start of every further synchronous
 // call, the window-level requests (Close, quit) and the pointer input and keys aimed outside the
@@ -202,6 +205,9 @@ private:
     // The Close of the main window or the request to quit the program.
     [[nodiscard]] bool isWindowRequest(const QObject *receiver, QEvent::Type type) const;
     void holdBack(QObject *receiver, const QEvent *event);
+    // Notes the window a key press reached (receiver's); for a release, whether its key was
+    // pressed in another window, the note being taken.
+    bool releasedElsewhere(QObject *receiver, const QKeyEvent *key);
     // Where input that arrived at a popup of the panel's kind was made, when that is at the main
     // window outside the panel (see the class comment): the receiver and widget it is for there,
     // the command a key chose, and the position in the window of a pointer event.
@@ -283,6 +289,9 @@ private:
     // moves and releases are the window's too.
     Qt::MouseButtons m_windowButtons;
     std::set<int> m_droppedKeys;
+    // The window (top-level widget) each key was last pressed in, by the window system or by a
+    // press handed on.
+    std::map<int, QPointer<QObject>> m_keyPressedIn;
     std::deque<HeldBack> m_heldBack;
     // The event being handed on, and how many are on the stack (a handler may run a loop).
     const QEvent *m_replayed = nullptr;

@@ -4,6 +4,8 @@
 // while it stands, only the question's Yes ends the program, and a Cancel finds the section
 // built afresh. The real main window with its real
 // question box, against the demo unit, the close requested of the window-system window.
+// Escape is Cancel too, though the key comes up only after the question has gone: over the main
+// window, while the section is built afresh.
 
 #include "demosessionfixture.h"
 
@@ -28,7 +30,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -132,6 +136,9 @@ void TestExitDuringBuild::onlyYesEndsTheProgram_data()
     // The question left standing well past a read's time-out, then cancelled.
     QTest::newRow("nothing, then Cancel") << "nothing";
     QTest::newRow("Escape") << "Escape";
+    // Pressed on the question's window and let go once the rebuild's first read is on its way:
+    // the window system hands the release to the main window, which has the keyboard again.
+    QTest::newRow("Escape key, let go over the window") << "Escape key";
     QTest::newRow("Cancel") << "Cancel";
     // The close button pressed again while the question stands.
     QTest::newRow("Close again, then Cancel") << "Close again";
@@ -160,6 +167,15 @@ void TestExitDuringBuild::onlyYesEndsTheProgram()
     QPointer<QMessageBox> asked;
     QElapsedTimer standing;
     const auto firstRead = closeIntoFirstRead(sentAtClose);
+    // The Escape key still down: it comes up during the next read the unit gets.
+    bool escapeDown = false;
+    QObject keyHeld;
+    connect(m_fake.get(), &FakeQuorix::requestReceived, &keyHeld, [&] {
+        if (!std::exchange(escapeDown, false))
+            return;
+        QTimer::singleShot(
+            0, this, [this] { QTest::keyRelease(m_window->windowHandle(), Qt::Key_Escape); });
+    });
     QTimer operatorAtQuestion;
     operatorAtQuestion.setInterval(50);
     connect(&operatorAtQuestion, &QTimer::timeout, this, [&] {
@@ -185,6 +201,10 @@ void TestExitDuringBuild::onlyYesEndsTheProgram()
         if (answer == QLatin1String("Escape")) {
             answered = true;
             QTest::keyClick(box, Qt::Key_Escape);
+        } else if (answer == QLatin1String("Escape key")) {
+            answered = true;
+            escapeDown = true;
+            QTest::keyPress(box->windowHandle(), Qt::Key_Escape);
         } else if (answer == QLatin1String("Cancel")) {
             answered = true;
             box->button(QMessageBox::Cancel)->click();
@@ -217,10 +237,18 @@ void TestExitDuringBuild::onlyYesEndsTheProgram()
     }
     // Nothing went out while the question stood.
     QCOMPARE(sentAtAnswer, sentAtQuestion);
-    // Cancelled: the program goes on, and the section the close interrupted is built afresh.
+    // Cancelled: the program goes on, and the section the close interrupted is built afresh,
+    // once: the read the close came into goes out once more.
     QTRY_VERIFY_WITH_TIMEOUT(menu()->currentPage() && menu()->currentPage()->id() == kPageNetwork,
                              60000);
-    QVERIFY(m_fake->requestCount() > sentAtAnswer);
+    QVERIFY(!escapeDown);
+    const QList<FakeRequest> requests = m_fake->requests();
+    QVERIFY(sentAtClose >= 1 && requests.size() > sentAtAnswer);
+    const QByteArray interrupted = requests.at(sentAtClose - 1).body;
+    const auto again = std::count_if(requests.cbegin() + sentAtAnswer,
+                                     requests.cend(),
+                                     [&](const FakeRequest &r) { return r.body == interrupted; });
+    QCOMPARE(again, 1);
     QVERIFY(!exitQuestion());
     QVERIFY(m_window->isVisible());
     QCOMPARE(lastClosed.count(), 0);
