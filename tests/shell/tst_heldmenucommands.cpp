@@ -74,6 +74,9 @@ private slots:
 private:
     // The next request the unit receives goes unanswered; during runs when it has come.
     void leaveNextRequestUnanswered(const std::function<void()> &during);
+    // A session afresh, its unit refusing the link mode's write where asked, logged in, with the
+    // first LAN's link mode changed and not yet applied.
+    void changeLinkModeOnFirstLan(bool refused);
     [[nodiscard]] QString statusText() const;
     [[nodiscard]] QString connectText() const;
 };
@@ -105,6 +108,35 @@ void TestHeldMenuCommands::leaveNextRequestUnanswered(const std::function<void()
             m_fake->setSilent(true);
             during();
         });
+}
+
+void TestHeldMenuCommands::changeLinkModeOnFirstLan(bool refused)
+{
+    endSession();
+    if (refused)
+        qputenv("FAKE_QUORIX_REFUSE", "link_mode");
+    const bool started = startSession();
+    qunsetenv("FAKE_QUORIX_REFUSE");
+    QVERIFY(started);
+    QVERIFY(openAndLogIn());
+    QVantelWindow *panel = m_window->frontPanel();
+    panel->pageActivated(QVantel::SettingsNetwork);
+    QVantelMenuWidget *settings = panel->settingsPage();
+    QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == kPageNetwork);
+    QTRY_VERIFY(comClient()->isReady());
+    tap(settings->currentPage()->findItem(kPageEthernetFirst));
+    QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == kPageEthernetFirst);
+    QTRY_VERIFY(comClient()->isReady());
+    QVantelMenuItem *linkMode = settings->currentPage()->findItem(kRowEthernetLinkMode);
+    QVERIFY(linkMode && linkMode->currentValue());
+    const QList<QVantelMenuItem::Value> values = linkMode->values();
+    const auto other = std::find_if(values.cbegin(), values.cend(), [&](const auto &value) {
+        return value.value != linkMode->currentValue()->value;
+    });
+    QVERIFY(other != values.cend());
+    linkMode->selectValue(other->value, true, false);
+    settings->itemCommitted(linkMode);
+    QVERIFY(settings->header()->applyIcon()->isVisible());
 }
 
 QString TestHeldMenuCommands::statusText() const
@@ -462,30 +494,11 @@ void TestHeldMenuCommands::disconnectDuringARefusedApplyFollowsItsNotice_data()
 void TestHeldMenuCommands::disconnectDuringARefusedApplyFollowsItsNotice()
 {
     QFETCH(bool, byKey);
-    endSession();
-    qputenv("FAKE_QUORIX_REFUSE", "link_mode");
-    const bool started = startSession();
-    qunsetenv("FAKE_QUORIX_REFUSE");
-    QVERIFY(started);
-    QVERIFY(openAndLogIn());
+    changeLinkModeOnFirstLan(true);
+    if (QTest::currentTestFailed())
+        return;
     QVantelWindow *panel = m_window->frontPanel();
-    panel->pageActivated(QVantel::SettingsNetwork);
     QVantelMenuWidget *settings = panel->settingsPage();
-    QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == kPageNetwork);
-    QTRY_VERIFY(comClient()->isReady());
-    tap(settings->currentPage()->findItem(kPageEthernetFirst));
-    QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == kPageEthernetFirst);
-    QTRY_VERIFY(comClient()->isReady());
-    QVantelMenuItem *linkMode = settings->currentPage()->findItem(kRowEthernetLinkMode);
-    QVERIFY(linkMode && linkMode->currentValue());
-    const QList<QVantelMenuItem::Value> values = linkMode->values();
-    const auto other = std::find_if(values.cbegin(), values.cend(), [&](const auto &value) {
-        return value.value != linkMode->currentValue()->value;
-    });
-    QVERIFY(other != values.cend());
-    linkMode->selectValue(other->value, true, false);
-    settings->itemCommitted(linkMode);
-    QVERIFY(settings->header()->applyIcon()->isVisible());
     if (byKey) {
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -557,31 +570,11 @@ void TestHeldMenuCommands::commandWhileApplyingChangesStands()
     QFETCH(QString, command);
     QFETCH(bool, refused);
     QFETCH(bool, overFailure);
-    endSession();
-    if (refused)
-        qputenv("FAKE_QUORIX_REFUSE", "link_mode");
-    const bool started = startSession();
-    qunsetenv("FAKE_QUORIX_REFUSE");
-    QVERIFY(started);
-    QVERIFY(openAndLogIn());
+    changeLinkModeOnFirstLan(refused);
+    if (QTest::currentTestFailed())
+        return;
     QVantelWindow *panel = m_window->frontPanel();
-    panel->pageActivated(QVantel::SettingsNetwork);
     QVantelMenuWidget *settings = panel->settingsPage();
-    QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == kPageNetwork);
-    QTRY_VERIFY(comClient()->isReady());
-    tap(settings->currentPage()->findItem(kPageEthernetFirst));
-    QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == kPageEthernetFirst);
-    QTRY_VERIFY(comClient()->isReady());
-    QVantelMenuItem *linkMode = settings->currentPage()->findItem(kRowEthernetLinkMode);
-    QVERIFY(linkMode && linkMode->currentValue());
-    const QList<QVantelMenuItem::Value> values = linkMode->values();
-    const auto other = std::find_if(values.cbegin(), values.cend(), [&](const auto &value) {
-        return value.value != linkMode->currentValue()->value;
-    });
-    QVERIFY(other != values.cend());
-    linkMode->selectValue(other->value, true, false);
-    settings->itemCommitted(linkMode);
-    QVERIFY(settings->header()->applyIcon()->isVisible());
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     m_fake->setWriteDelay(2500);
