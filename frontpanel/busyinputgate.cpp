@@ -1,6 +1,7 @@
 #include "frontpanel/busyinputgate.h"
 
 #include "frontpanel/droppedinputmark.h"
+#include "frontpanel/inputevents.h"
 #include "link/ccom.h"
 #include "link/logtext.h"
 #include "widgets/qvantelmenuitem.h"
@@ -13,274 +14,59 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QStackedLayout>
 #include <QTimer>
-#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <iterator>
-#include <memory>
-#include <optional>
+
+using namespace inputevents;
 
 namespace {
 
-// How often input that waits for a dialog outside the panel to go looks again.
+// How often input that waits for a popup or a dialog to go looks again.
 constexpr int kRetryMs = 100;
 
-bool isShortcut(QEvent::Type type)
+// The gesture an event is part of: its mouse button (a move follows the lowest one held), as a
+// negative number, or its key; none for any other event.
+std::optional<int> gestureIdOf(const QEvent *event)
 {
-    return type == QEvent::ShortcutOverride || type == QEvent::Shortcut;
-}
-
-bool isUserInput(QEvent::Type type)
-{
-    switch (type) {
+    switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
+    case QEvent::MouseMove: {
+        const int buttons = int(buttonsOf(event));
+        if (buttons == 0)
+            return std::nullopt;
+        return -(buttons & -buttons);
+    }
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::Wheel:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-    case QEvent::ContextMenu:
-    case QEvent::InputMethod:
-    case QEvent::NativeGesture:
-        return true;
+        return static_cast<const QKeyEvent *>(event)->key();
     default:
-        return false;
+        return std::nullopt;
     }
 }
 
-bool isKey(QEvent::Type type)
+bool isRepeat(const QEvent *event)
 {
-    return type == QEvent::KeyPress || type == QEvent::KeyRelease || isShortcut(type)
-           || type == QEvent::InputMethod;
+    const QEvent::Type type = event->type();
+    return (type == QEvent::KeyPress || type == QEvent::KeyRelease)
+           && static_cast<const QKeyEvent *>(event)->isAutoRepeat();
 }
 
-// What the operator made happen with it, as opposed to the moves and releases that follow.
-bool isAction(QEvent::Type type)
+// The press or key that ends a gesture.
+bool endsGesture(const QEvent *event)
 {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::Shortcut:
-    case QEvent::Wheel:
-    case QEvent::TouchBegin:
-    case QEvent::TabletPress:
-    case QEvent::ContextMenu:
-    case QEvent::NativeGesture:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The widget whose window a window-system window is.
-QWidget *widgetOfWindow(const QWindow *window)
-{
-    const QWidgetList topLevels = QApplication::topLevelWidgets();
-    for (QWidget *widget : topLevels) {
-        if (widget->windowHandle() == window)
-            return widget;
-    }
-    return nullptr;
-}
-
-// The widget a receiver stands for: a widget itself, a window's widget, or for anything else
-// (an action taking a shortcut) its nearest widget ancestor.
-QWidget *widgetOf(QObject *receiver)
-{
-    if (const auto *window = qobject_cast<const QWindow *>(receiver))
-        return widgetOfWindow(window);
-    for (QObject *object = receiver; object; object = object->parent()) {
-        if (object->isWidgetType())
-            return static_cast<QWidget *>(object);
-    }
-    return nullptr;
-}
-
-// Where a pointer event is, as it comes: the points of a pointer event share their data with
-// the points the pointing device keeps up to date, so an event kept for later would take the
-// positions of the next one (a release handed on at the place of the next press misses its
-// button). An event sent to a widget (as tests do) may carry its local position for a global one.
-struct PointerPlace
-{
-    QPointF local;
-    QPointF scene;
-    QPointF global;
-};
-
-PointerPlace placeOf(const QObject *receiver, const QEvent *event)
-{
-    if (!event->isPointerEvent())
-        return {};
-    const auto *pointer = static_cast<const QPointerEvent *>(event);
-    if (pointer->points().isEmpty())
-        return {};
-    const QEventPoint &point = pointer->points().first();
-    PointerPlace place{point.position(), point.scenePosition(), point.globalPosition()};
-    if (receiver && receiver->isWidgetType())
-        place.global = static_cast<const QWidget *>(receiver)->mapToGlobal(point.position());
-    return place;
-}
-
-QPointF globalPositionOf(const QObject *receiver, const QEvent *event)
-{
-    return placeOf(receiver, event).global;
-}
-
-// The widget an event is for; for a window, the widget the window hands the event to: the mouse
-// grabber or the child under the pointer (at global) of the popup shown or the window, the focus
-// widget of the popup or the window.
-QWidget *targetOf(QObject *receiver, const QEvent *event, const QPointF &global)
-{
-    QWidget *top = widgetOf(receiver);
-    if (!top || !qobject_cast<const QWindow *>(receiver))
-        return top;
-    QWidget *popup = QApplication::activePopupWidget();
-    QWidget *window = popup ? popup : top;
-    if (event->isPointerEvent()) {
-        if (QWidget *grabber = QWidget::mouseGrabber(); grabber && grabber != popup)
-            return grabber;
-        if (QWidget *child = window->childAt(window->mapFromGlobal(global.toPoint())))
-            return child;
-        return window;
-    }
-    if (QWidget *focus = window->focusWidget())
-        return focus;
-    return window;
-}
-
-QWidget *targetOf(QObject *receiver, const QEvent *event)
-{
-    return targetOf(receiver, event, globalPositionOf(receiver, event));
-}
-
-// The window a receiver lies in: its top-level widget, or the receiver itself when it stands for
-// no widget.
-QObject *windowOf(QObject *receiver)
-{
-    QWidget *widget = widgetOf(receiver);
-    return widget ? static_cast<QObject *>(widget->window()) : receiver;
-}
-
-// A key press of a modifier alone (Shift, Control, Alt, Meta).
-bool isModifier(const QEvent *event)
-{
-    switch (static_cast<const QKeyEvent *>(event)->key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isPress(QEvent::Type type)
-{
-    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-}
-
-// The buttons a mouse event is about: the one pressed or released, or those held in a move.
-Qt::MouseButtons buttonsOf(const QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
-        return static_cast<const QMouseEvent *>(event)->button();
-    case QEvent::MouseMove:
-        return static_cast<const QMouseEvent *>(event)->buttons();
-    default:
-        return Qt::NoButton;
-    }
-}
-
-// The widget a press on widget gives the focus to, as Qt does for the window system's presses:
-// the nearest enabled one up to its window that takes the focus by a click, unless one on the
-// way has it already; null when the focus stays.
-QWidget *clickFocusOf(QWidget *widget)
-{
-    for (QWidget *up = widget; up; up = up->parentWidget()) {
-        if (up->isEnabled() && (up->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus)
-            return up;
-        if (up->isWindow() || up->hasFocus())
-            return nullptr;
-    }
-    return nullptr;
-}
-
-// The event to hand on: a pointer event made afresh at the place it was made.
-std::unique_ptr<QEvent> freshCopy(const QEvent *event, const PointerPlace &place)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: {
-        const auto *mouse = static_cast<const QMouseEvent *>(event);
-        auto copy = std::make_unique<QMouseEvent>(mouse->type(),
-                                                  place.local,
-                                                  place.scene,
-                                                  place.global,
-                                                  mouse->button(),
-                                                  mouse->buttons(),
-                                                  mouse->modifiers(),
-                                                  mouse->pointingDevice());
-        copy->setTimestamp(mouse->timestamp());
-        return copy;
-    }
-    case QEvent::Wheel: {
-        const auto *wheel = static_cast<const QWheelEvent *>(event);
-        auto copy = std::make_unique<QWheelEvent>(place.local,
-                                                  place.global,
-                                                  wheel->pixelDelta(),
-                                                  wheel->angleDelta(),
-                                                  wheel->buttons(),
-                                                  wheel->modifiers(),
-                                                  wheel->phase(),
-                                                  wheel->inverted(),
-                                                  wheel->source(),
-                                                  wheel->pointingDevice());
-        copy->setTimestamp(wheel->timestamp());
-        return copy;
-    }
-    default:
-        return std::unique_ptr<QEvent>(event->clone());
-    }
-}
-
-// The modal window (a dialog or a modal popup) that keeps input from widget, if any.
-QWidget *blockingModal(const QWidget *widget)
-{
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal)
-        return nullptr;
-    for (const QWidget *up = widget; up; up = up->parentWidget()) {
-        if (up == modal)
-            return nullptr;
-    }
-    return modal;
+    return event->type() == QEvent::MouseButtonRelease
+           || (event->type() == QEvent::KeyRelease && !isRepeat(event));
 }
 
 // Where the panel marks a dropped event: where it was made, or for a key the middle of what it
@@ -300,6 +86,7 @@ BusyInputGate::BusyInputGate(ksm::CCom *client, QWidget *panel)
     : QObject(panel)
     , m_client(client)
     , m_panel(panel)
+    , m_answersSeen(QVantelPopup::answersEnded())
     , m_retry(new QTimer(this))
 {
     m_retry->setSingleShot(true);
@@ -309,13 +96,18 @@ BusyInputGate::BusyInputGate(ksm::CCom *client, QWidget *panel)
         application->installEventFilter(this);
     if (client) {
         client->setInputGate(this);
-        connect(client, &ksm::CCom::busyStateChanged, this, &BusyInputGate::busyStateChanged);
         connect(client, &ksm::CCom::callStarting, this, &BusyInputGate::handOnBetweenCalls);
-        // A Close kept while a task lived goes on once it has ended.
-        connect(client, &ksm::CCom::taskEnded, this, [this] {
-            if (!m_heldBack.empty())
+        // Handed on after the caller of the call has gone on, and a command held while a task
+        // lived once it has ended.
+        const auto lookAgain = [this] {
+            if (!m_held.empty())
                 scheduleReplay();
+        };
+        connect(client, &ksm::CCom::busyStateChanged, this, [lookAgain](bool busy) {
+            if (!busy)
+                lookAgain();
         });
+        connect(client, &ksm::CCom::taskEnded, this, lookAgain);
     }
 }
 
@@ -329,17 +121,44 @@ BusyInputGate::~BusyInputGate()
 
 bool BusyInputGate::holdsInputOffPanel() const
 {
-    return std::any_of(m_heldBack.cbegin(), m_heldBack.cend(), [](const HeldBack &held) {
-        const QEvent::Type type = held.event->type();
-        return type != QEvent::MouseMove
-               && (!held.onPanel || type == QEvent::Close || type == QEvent::Quit);
+    return std::any_of(m_held.cbegin(), m_held.cend(), [](const Held &held) {
+        return held.command != Command::None
+               || (held.event->type() != QEvent::MouseMove && !held.onPanel);
     });
 }
 
 bool BusyInputGate::holdsOperatorInput() const
 {
-    return std::any_of(m_heldBack.cbegin(), m_heldBack.cend(), [](const HeldBack &held) {
-        return held.event->type() != QEvent::MouseMove;
+    return std::any_of(m_held.cbegin(), m_held.cend(), [](const Held &held) {
+        return held.command != Command::None || held.event->type() != QEvent::MouseMove;
+    });
+}
+
+void BusyInputGate::holdWindowClose()
+{
+    QWindow *window = m_panel ? m_panel->window()->windowHandle() : nullptr;
+    if (!window)
+        return;
+    QCloseEvent close;
+    holdCommand(window, &close, nullptr);
+}
+
+bool BusyInputGate::holdsWindowClose() const
+{
+    return holdsCommand(Command::Close, nullptr);
+}
+
+bool BusyInputGate::holdsAnyCommand() const
+{
+    return std::any_of(m_held.cbegin(), m_held.cend(), [](const Held &held) {
+        return held.command != Command::None;
+    });
+}
+
+bool BusyInputGate::holdsCommand(Command command, const QAction *action) const
+{
+    return std::any_of(m_held.cbegin(), m_held.cend(), [command, action](const Held &held) {
+        return held.command == command && held.action == action;
     });
 }
 
@@ -351,132 +170,119 @@ bool BusyInputGate::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (!isShortcut(type) && !event->spontaneous())
         return false;
-    const bool waiting = m_client && m_client->isWaitLoopInnermost();
-    // The release of a key pressed in another window (Escape or Enter that answered a question,
-    // which went with the press) has no press where it arrives: held back, it would pass for
-    // input the operator made in the wait (holdsOperatorInput()) and end the program's own work,
-    // though the operator did nothing since the question went.
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease)
-        && releasedElsewhere(watched, static_cast<const QKeyEvent *>(event)) && waiting) {
-        return true;
-    }
-    // A question whose answer ends the wait (Yes to Exit closes the link) takes it at once.
-    if (waiting && isUserInput(type) && answersDuringWait(watched))
+    const bool request = (type == QEvent::Close && isMainWindow(watched))
+                         || (type == QEvent::Quit && watched == QCoreApplication::instance());
+    if (!request && !isUserInput(type))
         return false;
-    // The request to end the program that comes while a task lives (a pass of the event loop in
-    // the middle of a page's build, a dialog it opened) waits as in a wait: its question is asked
-    // once no task lives under it.
-    if (!waiting && isWindowRequest(watched, type) && m_client && m_client->hasTask()) {
-        holdBack(watched, event);
-        return true;
+    const bool waiting = m_client && m_client->isWaitLoopInnermost();
+
+    // The main window's Close and the request to quit ask their questions once the wait is
+    // over and no task lives under them (a task would go on under the question and return into
+    // an answered close), after the commands made before them and with no popup of the panel's
+    // kind over the window. What a command sets off passes.
+    if (request) {
+        const bool hold = waiting || (m_client && m_client->hasTask())
+                          || (m_replayDepth == 0 && (holdsAnyCommand() || popupStanding()));
+        if (hold)
+            holdCommand(watched, event, nullptr);
+        return hold;
     }
-    // What an event handed on sets off (the window passes it on to a widget) is part of it.
+
+    // A press begins a gesture of its button (a double click goes on with the press before
+    // it), a key that is no repeat one of its key; anything else of the button or key goes on
+    // with it. The gate forgets a gesture at its release.
+    std::shared_ptr<Gesture> gesture;
+    bool begins = false;
+    if (const std::optional<int> id = gestureIdOf(event)) {
+        const auto found = m_gestures.find(*id);
+        begins = type == QEvent::MouseButtonPress
+                 || (type == QEvent::MouseButtonDblClick && found == m_gestures.end())
+                 || (type == QEvent::KeyPress && !isRepeat(event));
+        if (begins) {
+            gesture = std::make_shared<Gesture>();
+            gesture->window = windowOf(watched);
+            m_gestures[*id] = gesture;
+        } else if (found != m_gestures.end()) {
+            gesture = found->second;
+            if (endsGesture(event))
+                m_gestures.erase(found);
+        }
+    }
+    if (gesture && !begins) {
+        switch (gesture->fate) {
+        case Gesture::Fate::Dropped:
+        case Gesture::Fate::Command:
+            return true;
+        case Gesture::Fate::Held:
+            if (isRepeat(event))
+                break;
+            holdBack(watched, event, gesture, false);
+            return true;
+        case Gesture::Fate::Passed:
+        case Gesture::Fate::HandedOn:
+            // A key let go in another window than its press (Escape or Enter that answered a
+            // question, which went with the press): nothing waits for it here, and held it
+            // would pass for input the operator made in the wait.
+            if (waiting && endsGesture(event) && isKey(type)
+                && windowOf(watched) != gesture->window)
+                return true;
+            break;
+        }
+    }
+
+    // A question whose answer ends the wait (Yes to Exit closes the link) takes it at once.
+    if (waiting && answersDuringWait(watched))
+        return false;
     if (m_replayDepth > 0 && !waiting)
         return false;
-    Verdict verdict = judge(watched, event, waiting);
-    // Held-back input for the same window goes first; only the override, which asks whether a
-    // key is a shortcut, is answered at once. The moves and the release of a press held for the
-    // window are the window's, wherever they arrive.
-    QObject *window = (buttonsOf(event) & m_windowButtons) && m_panel
-                          ? static_cast<QObject *>(m_panel->window()->windowHandle())
-                          : watched;
-    if (verdict == Verdict::Pass && !waiting && type != QEvent::ShortcutOverride
-        && isUserInput(type) && queuesBehindHeld(window ? window : watched))
-        verdict = Verdict::HoldBack;
-    // A command of the window that arrives at a popup of the panel is the window's outside a
-    // wait too: it is not the popup's to take, and waits until the popup has gone.
-    if (verdict == Verdict::Pass && !waiting && isUserInput(type)
-        && QApplication::activePopupWidget()
-        && windowAimOf(event, targetOf(watched, event), globalPositionOf(watched, event)))
-        verdict = Verdict::HoldBack;
-    if (type == QEvent::MouseButtonRelease && verdict != Verdict::HoldBack)
-        m_windowButtons &= ~buttonsOf(event);
-    switch (verdict) {
+    switch (judge(watched, event, waiting, gesture.get())) {
     case Verdict::Pass:
         return false;
     case Verdict::Drop:
+        if (gesture && begins)
+            gesture->fate = Gesture::Fate::Dropped;
         return true;
     case Verdict::HoldBack:
-        holdBack(watched, event);
+        if (gesture && begins)
+            gesture->fate = Gesture::Fate::Held;
+        holdBack(watched, event, gesture, begins);
+        return true;
+    case Verdict::Command:
+        if (gesture)
+            gesture->fate = Gesture::Fate::Command;
+        holdCommand(watched, event, commandOf(watched, event));
         return true;
     }
     return false;
 }
 
-BusyInputGate::Verdict BusyInputGate::judge(QObject *receiver, QEvent *event, bool waiting)
+BusyInputGate::Verdict
+BusyInputGate::judge(QObject *receiver, QEvent *event, bool waiting, const Gesture *gesture)
 {
-    switch (event->type()) {
-    case QEvent::ShortcutOverride:
-        // Left unaccepted, the override of a key on the panel lets it go on as a key press,
-        // held back next; elsewhere the focus widget says whether it takes the key itself.
-        return waiting && isAimedAtPanel(receiver, event) ? Verdict::Drop : Verdict::Pass;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        if (!waiting) {
-            // A new press ends whatever became of the one dropped before.
-            m_droppedButtons &= ~static_cast<const QMouseEvent *>(event)->button();
-            return Verdict::Pass;
-        }
-        return Verdict::HoldBack;
-    case QEvent::MouseButtonRelease: {
-        const Qt::MouseButton button = static_cast<const QMouseEvent *>(event)->button();
-        if (!waiting && (m_droppedButtons & button)) {
-            m_droppedButtons &= ~button;
-            return Verdict::Drop;
-        }
-        return waiting ? Verdict::HoldBack : Verdict::Pass;
+    const QEvent::Type type = event->type();
+    const QPointF global = placeOf(receiver, event).global;
+    QWidget *target = targetOf(receiver, event, global);
+    // Left unaccepted, the override of a key on the panel lets it go on as a key press, held
+    // next; elsewhere the focus widget says whether it takes the key itself.
+    if (type == QEvent::ShortcutOverride)
+        return waiting && isPanelWidget(target) ? Verdict::Drop : Verdict::Pass;
+    const bool atWindow = gesture && gesture->atWindow;
+    Verdict verdict = Verdict::Pass;
+    if (waiting) {
+        // A hover and the repeats of a key held on the panel would pile up behind the wait.
+        const bool hover = type == QEvent::MouseMove && buttonsOf(event) == Qt::NoButton;
+        verdict = (hover || isRepeat(event)) && isPanelWidget(target) ? Verdict::Drop
+                                                                      : Verdict::HoldBack;
+    } else if (queuesBehindHeld(atWindow && m_panel ? m_panel->window()->windowHandle()
+                                                    : receiver)) {
+        verdict = Verdict::HoldBack;
+    } else if (QApplication::activePopupWidget()
+               && (windowAimOf(event, target, global, atWindow) || commandOf(receiver, event))) {
+        // Made at the main window outside the panel while a popup of the panel's kind has the
+        // pointer and the keyboard: the window's, not the popup's; it waits for the popup to go.
+        verdict = Verdict::HoldBack;
     }
-    case QEvent::MouseMove: {
-        const Qt::MouseButtons held = static_cast<const QMouseEvent *>(event)->buttons();
-        if (!waiting)
-            // A drag whose press was dropped is no drag.
-            return (held & m_droppedButtons) ? Verdict::Drop : Verdict::Pass;
-        // A drag goes on after the wait, before its release; a hover over the panel counts for
-        // nothing.
-        if (held == Qt::NoButton)
-            return dropOnPanel(receiver, event);
-        return Verdict::HoldBack;
-    }
-    case QEvent::KeyPress: {
-        const auto *key = static_cast<const QKeyEvent *>(event);
-        if (waiting) {
-            // The repeats of a key held on the panel would pile up behind the wait.
-            if (key->isAutoRepeat() && isAimedAtPanel(receiver, event))
-                return Verdict::Drop;
-            return Verdict::HoldBack;
-        }
-        if (!key->isAutoRepeat()) {
-            m_droppedKeys.erase(key->key());
-            return Verdict::Pass;
-        }
-        return m_droppedKeys.count(key->key()) != 0 ? Verdict::Drop : Verdict::Pass;
-    }
-    case QEvent::KeyRelease: {
-        const auto *key = static_cast<const QKeyEvent *>(event);
-        if (!waiting && m_droppedKeys.count(key->key()) != 0) {
-            // A repeat's release comes before the next repeat; the key is still held.
-            if (!key->isAutoRepeat())
-                m_droppedKeys.erase(key->key());
-            return Verdict::Drop;
-        }
-        return waiting ? Verdict::HoldBack : Verdict::Pass;
-    }
-    case QEvent::Close:
-        // The main window closed by the user asks its questions once the wait is over, not
-        // inside it, where they would hold the wait up. Any other window's Close passes: the
-        // program's own close of a dialog or popup comes as the same event, and a dialog held
-        // open by it would take a late Close for a Cancel.
-        return waiting && isMainWindow(receiver) ? Verdict::HoldBack : Verdict::Pass;
-    case QEvent::Quit:
-        // The window system asking the program to end: its windows' questions come after the
-        // wait, too.
-        return waiting && receiver == QCoreApplication::instance() ? Verdict::HoldBack
-                                                                   : Verdict::Pass;
-    default:
-        // Shortcuts, wheel steps, touches, tablet, context-menu, input-method and gesture
-        // events.
-        return waiting && isUserInput(event->type()) ? Verdict::HoldBack : Verdict::Pass;
-    }
+    return verdict == Verdict::HoldBack && commandOf(receiver, event) ? Verdict::Command : verdict;
 }
 
 bool BusyInputGate::answersDuringWait(QObject *receiver)
@@ -491,22 +297,6 @@ bool BusyInputGate::isMainWindow(const QObject *receiver) const
     return main && receiver && receiver == main->windowHandle();
 }
 
-bool BusyInputGate::isWindowRequest(const QObject *receiver, QEvent::Type type) const
-{
-    return (type == QEvent::Close && isMainWindow(receiver))
-           || (type == QEvent::Quit && receiver == QCoreApplication::instance());
-}
-
-BusyInputGate::Verdict BusyInputGate::dropOnPanel(QObject *receiver, const QEvent *event)
-{
-    return isAimedAtPanel(receiver, event) ? Verdict::Drop : Verdict::HoldBack;
-}
-
-bool BusyInputGate::isAimedAtPanel(QObject *receiver, const QEvent *event) const
-{
-    return isPanelWidget(targetOf(receiver, event));
-}
-
 bool BusyInputGate::isPanelWidget(const QWidget *widget) const
 {
     // Across windows: the panel's popups are windows of their own.
@@ -517,175 +307,10 @@ bool BusyInputGate::isPanelWidget(const QWidget *widget) const
     return false;
 }
 
-bool BusyInputGate::queuesBehindHeld(QObject *receiver) const
+bool BusyInputGate::isPanelKindPopup(const QWidget *window) const
 {
-    if (m_heldBack.empty() || (m_client && !m_client->isReady()))
-        return false;
-    const QWidget *window = widgetOf(receiver);
-    window = window ? window->window() : nullptr;
-    for (const HeldBack &held : m_heldBack) {
-        const QWidget *heldWindow = widgetOf(held.receiver);
-        if (!heldWindow || !window || heldWindow->window() == window)
-            return true;
-    }
-    return false;
-}
-
-bool BusyInputGate::releasedElsewhere(QObject *receiver, const QKeyEvent *key)
-{
-    if (key->isAutoRepeat())
-        return false;
-    if (key->type() == QEvent::KeyPress) {
-        m_keyPressedIn[key->key()] = windowOf(receiver);
-        return false;
-    }
-    const auto pressed = m_keyPressedIn.find(key->key());
-    if (pressed == m_keyPressedIn.end())
-        return false;
-    const bool elsewhere = pressed->second != windowOf(receiver);
-    m_keyPressedIn.erase(pressed);
-    return elsewhere;
-}
-
-void BusyInputGate::holdBack(QObject *receiver, const QEvent *event)
-{
-    HeldBack held;
-    held.receiver = receiver;
-    held.event.reset(event->clone());
-    const PointerPlace place = placeOf(receiver, event);
-    held.local = place.local;
-    held.scene = place.scene;
-    held.global = place.global;
-    held.aim = targetOf(receiver, event, held.global);
-    // A key typed after a press that waits with it goes where that press puts the focus.
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        for (auto it = m_heldBack.rbegin(); it != m_heldBack.rend(); ++it) {
-            if (!isPress(it->event->type()))
-                continue;
-            if (QWidget *focus = clickFocusOf(it->aim);
-                focus && (!held.aim || focus->window() == held.aim->window()))
-                held.aim = focus;
-            break;
-        }
-    }
-    aimAtWindow(held);
-    held.onPanel = isPanelWidget(held.aim);
-    held.windowCommand = isWindowCommand(held);
-    held.endsSession = endsSession(held);
-    held.popup = QApplication::activePopupWidget();
-    held.modal = QApplication::activeModalWidget();
-    held.underQuestion = held.modal && answersDuringWait(held.modal);
-    if (held.onPanel)
-        held.pages = pagesAround(held.aim);
-    // A tap that leaves the page: the page being read for, or built, is no longer wanted, so its
-    // reads end after the one in flight and the tap is carried out within one answer's time.
-    // A command of the window that waits for a popup of the panel to go ends nothing: the task
-    // that showed the popup (an Apply) says how it went first.
-    if (leavesPage(held) && m_client && m_client->hasTask()
-        && !(held.windowCommand && popupStanding())) {
-        logDebug(QStringLiteral("BusyInputGate: a tap made while waiting for the device leaves "
-                                "the page; its reads end"));
-        m_client->endTasks();
-    }
-    m_heldBack.push_back(std::move(held));
-    scheduleReplay();
-}
-
-std::optional<BusyInputGate::WindowAim>
-BusyInputGate::windowAimOf(const QEvent *event, const QWidget *aim, const QPointF &global) const
-{
-    QWidget *main = m_panel ? m_panel->window() : nullptr;
-    const QWidget *popup = aim ? aim->window() : nullptr;
-    if (!main || !main->windowHandle() || !popup || popup == main
-        || popup->windowType() != Qt::Popup
-        || (!isPanelWidget(popup) && !qobject_cast<const QVantelPopup *>(popup))) {
-        return std::nullopt;
-    }
-    const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress) {
-        // The key stands for the command it chooses: Qt, finding the popup in front, would not
-        // have looked for the window's shortcuts.
-        QAction *command = windowCommandOf(event);
-        if (!command)
-            return std::nullopt;
-        QWidget *bar = main->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
-        return WindowAim{bar, bar, command, {}};
-    }
-    const Qt::MouseButtons buttons = buttonsOf(event);
-    if (buttons == Qt::NoButton)
-        return std::nullopt;
-    const QPointF at = main->mapFromGlobal(global);
-    QWidget *under = main->childAt(at.toPoint());
-    if (!under)
-        under = main;
-    if (isPress(type)) {
-        // Made over the popup, or over the panel beside it: the popup's, as a click anywhere is
-        // a notice's. Made over the window outside the panel: a command of the window's.
-        if (popup->rect().contains(popup->mapFromGlobal(global).toPoint())
-            || !main->rect().contains(at.toPoint()) || isPanelWidget(under)) {
-            return std::nullopt;
-        }
-    } else if (!(buttons & m_windowButtons)) {
-        return std::nullopt;
-    }
-    return WindowAim{main->windowHandle(), under, nullptr, at};
-}
-
-void BusyInputGate::aimAtWindow(HeldBack &held)
-{
-    const std::optional<WindowAim> where = windowAimOf(held.event.get(), held.aim, held.global);
-    if (!where)
-        return;
-    const QEvent *event = held.event.get();
-    held.receiver = where->receiver;
-    held.aim = where->aim;
-    if (where->command) {
-        held.command = where->command;
-        // Its repeats and its release go with it, not to the popup.
-        m_droppedKeys.insert(static_cast<const QKeyEvent *>(event)->key());
-        return;
-    }
-    if (isPress(event->type()))
-        m_windowButtons |= buttonsOf(event);
-    else if (event->type() == QEvent::MouseButtonRelease)
-        m_windowButtons &= ~buttonsOf(event);
-    held.local = where->local;
-    held.scene = where->local;
-}
-
-QAction *BusyInputGate::windowCommandOf(const QEvent *event) const
-{
-    const auto *key = static_cast<const QKeyEvent *>(event);
-    if (!m_panel || key->isAutoRepeat() || isModifier(event))
-        return nullptr;
-    const auto *bar
-        = m_panel->window()->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!bar)
-        return nullptr;
-    const QKeySequence pressed(key->keyCombination());
-    const QList<QAction *> actions = bar->actions();
-    for (QAction *action : actions) {
-        if (action->isVisible() && action->isEnabled()
-            && (QKeySequence::mnemonic(action->text()) == pressed
-                || action->shortcuts().contains(pressed))) {
-            return action;
-        }
-    }
-    return nullptr;
-}
-
-bool BusyInputGate::isWindowCommand(const HeldBack &held) const
-{
-    const QEvent::Type type = held.event->type();
-    // Only the main window's Close and the program's quit are held back.
-    if (type == QEvent::Close || type == QEvent::Quit)
-        return true;
-    const QWidget *main = m_panel ? m_panel->window() : nullptr;
-    if (!main || !held.aim || held.onPanel || held.aim->window() != main)
-        return false;
-    // A key for the main window itself, where no widget has the focus, is judged as a key on
-    // the panel.
-    return !(isKey(type) && !isShortcut(type) && held.aim == main);
+    return window && window->windowType() == Qt::Popup
+           && (isPanelWidget(window) || qobject_cast<const QVantelPopup *>(window));
 }
 
 const QWidget *BusyInputGate::popupStanding() const
@@ -698,85 +323,265 @@ const QWidget *BusyInputGate::popupStanding() const
     return nullptr;
 }
 
-bool BusyInputGate::isAtPopup(const HeldBack &held) const
+bool BusyInputGate::queuesBehindHeld(QObject *receiver) const
 {
-    if (held.windowCommand)
+    if (m_held.empty() || (m_client && !m_client->isReady()))
         return false;
-    const QWidget *at = held.aim ? held.aim.data() : widgetOf(held.receiver);
-    const QWidget *window = at ? at->window() : nullptr;
-    return window && window->windowType() == Qt::Popup
-           && (isPanelWidget(window) || qobject_cast<const QVantelPopup *>(window));
+    const QWidget *window = widgetOf(receiver);
+    window = window ? window->window() : nullptr;
+    return std::any_of(m_held.cbegin(), m_held.cend(), [window](const Held &held) {
+        const QWidget *heldWindow = widgetOf(held.receiver);
+        return !heldWindow || !window || heldWindow->window() == window;
+    });
 }
 
-bool BusyInputGate::endsSession(const HeldBack &held)
+std::optional<BusyInputGate::WindowAim> BusyInputGate::windowAimOf(const QEvent *event,
+                                                                   const QWidget *aim,
+                                                                   const QPointF &global,
+                                                                   bool pressedThere) const
 {
-    if (held.command)
-        return held.command->property(QVantel::kEndsSessionProperty).toBool();
-    switch (held.event->type()) {
-    case QEvent::Close:
-    case QEvent::Quit:
-        // Only the main window's Close and the program's quit are held back.
-        return true;
-    case QEvent::Shortcut: {
-        // A menu bar takes the mnemonics of its commands (Alt+D) itself.
-        if (const auto *bar = qobject_cast<const QMenuBar *>(held.receiver.data())) {
-            const QKeySequence key = static_cast<const QShortcutEvent *>(held.event.get())->key();
-            const QList<QAction *> actions = bar->actions();
-            return std::any_of(actions.cbegin(), actions.cend(), [&key](const QAction *action) {
-                return QKeySequence::mnemonic(action->text()) == key
-                       && action->property(QVantel::kEndsSessionProperty).toBool();
-            });
-        }
-        return held.receiver && held.receiver->property(QVantel::kEndsSessionProperty).toBool();
+    QWidget *main = m_panel ? m_panel->window() : nullptr;
+    const QWidget *popup = aim ? aim->window() : nullptr;
+    if (!main || !main->windowHandle() || popup == main || !isPanelKindPopup(popup)
+        || buttonsOf(event) == Qt::NoButton) {
+        return std::nullopt;
     }
+    const QPointF at = main->mapFromGlobal(global);
+    QWidget *under = main->childAt(at.toPoint());
+    if (!under)
+        under = main;
+    // A press over the popup, or over the panel beside it, is the popup's, as a click anywhere
+    // is a notice's; one over the window outside the panel is the window's, and so are the
+    // moves and the release of a press that was.
+    if (isPress(event->type())) {
+        if (popup->rect().contains(popup->mapFromGlobal(global).toPoint())
+            || !main->rect().contains(at.toPoint()) || isPanelWidget(under)) {
+            return std::nullopt;
+        }
+    } else if (!pressedThere) {
+        return std::nullopt;
+    }
+    return WindowAim{under, at};
+}
+
+QMenuBar *BusyInputGate::menuBar() const
+{
+    return m_panel ? m_panel->window()->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly)
+                   : nullptr;
+}
+
+QAction *BusyInputGate::commandOf(QObject *receiver, const QEvent *event) const
+{
+    QMenuBar *bar = menuBar();
+    const QWidget *main = m_panel ? m_panel->window() : nullptr;
+    if (!bar)
+        return nullptr;
+    switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
-        // A command of the menu bar that is no menu of its own acts on its release over it.
-        const auto *bar = qobject_cast<const QMenuBar *>(held.aim.data());
-        const QAction *action
-            = bar ? bar->actionAt(bar->mapFromGlobal(held.global.toPoint())) : nullptr;
-        return action && action->property(QVantel::kEndsSessionProperty).toBool();
+        // Made over an entry of the menu bar, also where a popup of the panel had the pointer.
+        const QPointF global = placeOf(receiver, event).global;
+        QWidget *target = targetOf(receiver, event, global);
+        const std::optional<WindowAim> where = windowAimOf(event, target, global, false);
+        if ((where ? where->aim : target) != bar)
+            return nullptr;
+        QAction *action = bar->actionAt(bar->mapFromGlobal(global.toPoint()));
+        return action && action->isEnabled() && !action->isSeparator() ? action : nullptr;
     }
+    case QEvent::KeyPress: {
+        // Typed into the main window or a popup of the panel's kind, which Qt hands the keys
+        // to without looking for the window's shortcuts.
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        const QWidget *target = targetOf(receiver, event, {});
+        const QWidget *window = target ? target->window() : nullptr;
+        if (key->isAutoRepeat() || isModifier(event) || (window != main && !isPanelKindPopup(window)))
+            return nullptr;
+        return commandOfKey(QKeySequence(key->keyCombination()));
+    }
+    case QEvent::Shortcut: {
+        // The menu bar takes the mnemonics of its entries (Alt+D) itself.
+        if (receiver == bar)
+            return commandOfKey(static_cast<const QShortcutEvent *>(event)->key());
+        auto *action = qobject_cast<QAction *>(receiver);
+        return action && bar->actions().contains(action) ? action : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+QAction *BusyInputGate::commandOfKey(const QKeySequence &key) const
+{
+    const QMenuBar *bar = menuBar();
+    const QList<QAction *> actions = bar ? bar->actions() : QList<QAction *>();
+    for (QAction *action : actions) {
+        if (action->isVisible() && action->isEnabled()
+            && (QKeySequence::mnemonic(action->text()) == key || action->shortcuts().contains(key)))
+            return action;
+    }
+    return nullptr;
+}
+
+void BusyInputGate::holdBack(QObject *receiver,
+                             const QEvent *event,
+                             std::shared_ptr<Gesture> gesture,
+                             bool begins)
+{
+    Held held;
+    held.receiver = receiver;
+    held.event.reset(event->clone());
+    const PointerPlace place = placeOf(receiver, event);
+    held.local = place.local;
+    held.scene = place.scene;
+    held.global = place.global;
+    held.aim = targetOf(receiver, event, held.global);
+    const QEvent::Type type = event->type();
+    // A key typed after a press that waits with it goes where that press puts the focus.
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        const auto press = std::find_if(m_held.crbegin(), m_held.crend(), [](const Held &earlier) {
+            return earlier.event && isPress(earlier.event->type());
+        });
+        QWidget *focus = press != m_held.crend() ? clickFocusOf(press->aim) : nullptr;
+        if (focus && (!held.aim || focus->window() == held.aim->window()))
+            held.aim = focus;
+    }
+    // Made at a popup over the window outside the panel: aimed where it was made.
+    if (const std::optional<WindowAim> where
+        = windowAimOf(event, held.aim, held.global, gesture && gesture->atWindow)) {
+        held.receiver = m_panel->window()->windowHandle();
+        held.aim = where->aim;
+        held.local = where->local;
+        held.scene = where->local;
+        if (gesture && isPress(type))
+            gesture->atWindow = true;
+    }
+    held.onPanel = isPanelWidget(held.aim);
+    const QWidget *main = m_panel ? m_panel->window() : nullptr;
+    // A key for the main window itself, where no widget has the focus, is judged as a key on
+    // the panel, which a popup of the panel takes or replaces.
+    held.forWindow = main && held.aim && !held.onPanel && held.aim->window() == main
+                     && !(isKey(type) && !isShortcut(type) && held.aim == main);
+    held.begins = begins;
+    held.gesture = std::move(gesture);
+    held.popup = QApplication::activePopupWidget();
+    held.modal = QApplication::activeModalWidget();
+    held.underQuestion = held.modal && answersDuringWait(held.modal);
+    if (held.onPanel)
+        held.pages = pagesAround(held.aim);
+    // A tap that leaves the page: the page being read for, or built, is no longer wanted, so its
+    // reads end after the one in flight and the tap is carried out within one answer's time.
+    // Input for the window that waits for a popup of the panel to go ends nothing: the task that
+    // showed the popup (an Apply) says how it went first.
+    if (leavesPage(held) && m_client && m_client->hasTask()
+        && !(held.forWindow && popupStanding())) {
+        logDebug(QStringLiteral("BusyInputGate: a tap made while waiting for the device leaves "
+                                "the page; its reads end"));
+        m_client->endTasks();
+    }
+    push(std::move(held));
+}
+
+void BusyInputGate::holdCommand(QObject *receiver, const QEvent *event, QAction *action)
+{
+    const QEvent::Type type = event->type();
+    const Command command = type == QEvent::Close  ? Command::Close
+                            : type == QEvent::Quit ? Command::Quit
+                                                   : Command::Action;
+    if (command == Command::Action && !action)
+        return;
+    // A Shortcut has no key press of its own: its key's release goes with it.
+    if (type == QEvent::Shortcut) {
+        const QKeySequence key = static_cast<const QShortcutEvent *>(event)->key();
+        if (!key.isEmpty()) {
+            auto gesture = std::make_shared<Gesture>();
+            gesture->fate = Gesture::Fate::Command;
+            m_gestures[key[0].key()] = gesture;
+        }
+    }
+    // The modifiers held for the command's key (the Alt of Alt+D) go with it, unmarked: their
+    // release would open the menu bar.
+    if (isKey(type)) {
+        for (auto it = m_held.begin(); it != m_held.end();) {
+            const QWidget *window = it->aim ? it->aim->window() : nullptr;
+            if (it->event && it->event->type() == QEvent::KeyPress && isModifier(it->event.get())
+                && it->gesture && (isMainWindow(windowHandleOf(it->aim)) || isPanelKindPopup(window))) {
+                it->gesture->fate = Gesture::Fate::Dropped;
+                it = m_held.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // A repeat of a command still held counts once.
+    if (holdsCommand(command, action))
+        return;
+    Held held;
+    held.command = command;
+    held.action = action;
+    held.receiver = action ? static_cast<QObject *>(action) : receiver;
+    if (command != Command::Action)
+        held.event.reset(event->clone());
+    held.modal = QApplication::activeModalWidget();
+    held.underQuestion = held.modal && answersDuringWait(held.modal);
+    held.endsSession = command != Command::Action
+                       || action->property(QVantel::kEndsSessionProperty).toBool();
+    push(std::move(held));
+}
+
+void BusyInputGate::push(Held held)
+{
+    m_held.push_back(std::move(held));
+    scheduleReplay();
+}
+
+BusyInputGate::Pages BusyInputGate::pagesAround(const QWidget *widget) const
+{
+    // A stack holds what the input was aimed at when it lies on one of the stack's pages, or in
+    // a widget beside the stack that acts on the page shown (the menu's header); the menu's
+    // column of sections means the same whatever page the menu shows.
+    Pages pages;
+    const QWidget *below = nullptr;
+    bool follows = false;
+    for (const QWidget *up = widget; up && isPanelWidget(up); below = up, up = up->parentWidget()) {
+        const QList<QLayout *> layouts = up->findChildren<QLayout *>();
+        for (QLayout *layout : layouts) {
+            if (layout->parentWidget() != up
+                || (!qobject_cast<QVantelPageStack *>(layout)
+                    && !qobject_cast<QStackedLayout *>(layout)))
+                continue;
+            if (follows || (below && layout->indexOf(const_cast<QWidget *>(below)) >= 0))
+                pages.emplace_back(layout, pageStateOf(layout));
+        }
+        follows = follows || up->property(kFollowsPagesProperty).toBool();
+    }
+    return pages;
+}
+
+BusyInputGate::PageState BusyInputGate::pageStateOf(const QObject *stack)
+{
+    if (const auto *menuStack = qobject_cast<const QVantelPageStack *>(stack))
+        return {menuStack->currentWidget(), menuStack->changes()};
+    if (const auto *panelStack = qobject_cast<const QStackedLayout *>(stack))
+        return {panelStack->currentWidget(), 0};
+    return {};
+}
+
+bool BusyInputGate::leavesPage(const Held &held)
+{
+    switch (held.event ? held.event->type() : QEvent::None) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        break;
     default:
         return false;
     }
-}
-
-void BusyInputGate::dropSupersededInput()
-{
-    // A Close or a Disconnect made after other input in the same wait is the operator's last
-    // word: whatever the answer to its question, the input before it is not carried out, minutes
-    // later, on a page the operator has stopped looking at.
-    const auto last
-        = std::find_if(m_heldBack.crbegin(), m_heldBack.crend(), [](const HeldBack &held) {
-              return held.endsSession && held.receiver;
-          });
-    if (last == m_heldBack.crend())
-        return;
-    // The input held before it.
-    std::ptrdiff_t superseded = std::distance(last, m_heldBack.crend()) - 1;
-    if (superseded <= 0)
-        return;
-    logDebug(QStringLiteral("BusyInputGate: input made before a Close or Disconnect while waiting "
-                            "for the device dropped: the question supersedes it"));
-    for (; superseded > 0; --superseded) {
-        HeldBack held = std::move(m_heldBack.front());
-        m_heldBack.pop_front();
-        // The modifier held for the command's own key (the Alt of Alt+D) goes without a mark;
-        // its release, which would open the menu bar, follows it.
-        if (held.event->type() == QEvent::KeyPress && isModifier(held.event.get())) {
-            m_droppedKeys.insert(static_cast<const QKeyEvent *>(held.event.get())->key());
-            continue;
-        }
-        noteDrop(held);
-        // A release dropped here ends its button, whether its press was dropped here or not.
-        const QEvent *event = held.event.get();
-        if (event->type() == QEvent::MouseButtonRelease)
-            m_droppedButtons &= ~static_cast<const QMouseEvent *>(event)->button();
-        if (event->type() == QEvent::KeyRelease
-            && !static_cast<const QKeyEvent *>(event)->isAutoRepeat())
-            m_droppedKeys.erase(static_cast<const QKeyEvent *>(event)->key());
+    for (const QWidget *widget = held.aim; widget; widget = widget->parentWidget()) {
+        if (widget->property(QVantel::kLeavesPageProperty).toBool())
+            return true;
     }
+    return false;
 }
 
 bool BusyInputGate::opensPage(const QWidget *aim)
@@ -799,102 +604,85 @@ bool BusyInputGate::followsPages(const QWidget *aim)
     return false;
 }
 
-bool BusyInputGate::leavesPage(const HeldBack &held)
+bool BusyInputGate::isAtPopup(const Held &held) const
 {
-    switch (held.event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::TouchBegin:
-    case QEvent::TabletPress:
-        break;
-    default:
+    if (held.command != Command::None || held.forWindow)
         return false;
-    }
-    for (const QWidget *widget = held.aim; widget; widget = widget->parentWidget()) {
-        if (widget->property(QVantel::kLeavesPageProperty).toBool())
-            return true;
-    }
-    return false;
+    const QWidget *at = held.aim ? held.aim.data() : widgetOf(held.receiver);
+    return at && isPanelKindPopup(at->window());
 }
 
-BusyInputGate::Fate BusyInputGate::fateOf(HeldBack &held)
+bool BusyInputGate::waitsForPopups(const Held &held) const
 {
-    if (!held.receiver)
-        return held.onPanel ? Fate::Drop : Fate::DropQuietly;
-    const QEvent *event = held.event.get();
-    switch (event->type()) {
-    case QEvent::MouseButtonRelease: {
-        const Qt::MouseButton button = static_cast<const QMouseEvent *>(event)->button();
-        if (m_droppedButtons & button) {
-            m_droppedButtons &= ~button;
-            return Fate::DropQuietly;
-        }
-        // Whatever took the press takes its release, wherever it is now.
-        return Fate::HandOn;
-    }
-    case QEvent::MouseMove: {
-        const Qt::MouseButtons buttons = static_cast<const QMouseEvent *>(event)->buttons();
-        if (buttons & m_droppedButtons)
-            return Fate::DropQuietly;
-        if (buttons != Qt::NoButton)
-            return Fate::HandOn;
-        break;
-    }
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        // A key that chose a command of the window is judged as that command.
-        if (held.command)
-            break;
-        const auto *key = static_cast<const QKeyEvent *>(event);
-        if (m_droppedKeys.count(key->key()) != 0) {
-            if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
-                m_droppedKeys.erase(key->key());
-            return Fate::DropQuietly;
-        }
-        if (event->type() == QEvent::KeyRelease)
-            return Fate::HandOn;
-        break;
-    }
-    case QEvent::Quit:
-        return (m_client && m_client->hasTask()) || popupStanding() ? Fate::Wait : Fate::HandOn;
-    default:
-        break;
-    }
+    return held.command != Command::None || held.forWindow;
+}
 
-    const bool close = event->type() == QEvent::Close;
-    // The question whether to exit is never asked inside a task that would go on under it (a
-    // page's build, whose next read would go out while the question stands, and whose stack an
-    // answer would return into): the Close waits until no task lives. A task that only reads is
-    // ended at its next call (endTasksForHeldRequest()); an Apply runs to its end, so that the
-    // operator learns whether it was taken.
-    if (close && m_client && m_client->hasTask())
-        return Fate::Wait;
-    // A Close that came while the question whether to exit stood (the window, in its close,
-    // lets the window system's next Close through) is that question's: once it has been
-    // answered, the Close asks nothing again.
-    if (close && held.underQuestion
-        && (!held.modal || held.modal != QApplication::activeModalWidget()))
-        return Fate::DropQuietly;
-    // A dialog outside the panel that opened since (the question of a Close handed on
+bool BusyInputGate::goesOnBetweenCalls(const Held &held) const
+{
+    // Nothing goes before a write: the operator's change (what an OK or an Apply asked for) is
+    // sent first.
+    if (!m_client || m_client->callStartingWrites())
+        return false;
+    // The Close and the request to quit go on between the calls of a run that is no task (the
+    // set-up pass reading the unit), so that the question does not wait for the run's end; a
+    // task's they end (endTasksForHeldRequest()), and go on from the event loop once it has
+    // returned.
+    if (held.command == Command::Close || held.command == Command::Quit)
+        return !m_client->hasTask();
+    if (held.onPanel)
+        return false;
+    // What the operator applied says how it went first: its read-back, and the notice a refused
+    // write ends with.
+    if (m_client->hasWritingTask() || m_client->lastCallWrote())
+        return false;
+    if (held.command == Command::Action || held.event->isPointerEvent())
+        return true;
+    // A key outside the panel chooses a menu command or answers a dialog, as a click there
+    // would. A key for the main window itself, where no widget has the focus, waits for the
+    // event loop: a keyboard it is typed for may still be opening.
+    const QEvent::Type type = held.event->type();
+    return isShortcut(type)
+           || (isKey(type) && held.aim && (!m_panel || held.aim != m_panel->window()));
+}
+
+BusyInputGate::Fate BusyInputGate::fateOf(Held &held, bool betweenCalls)
+{
+    if (held.command != Command::None)
+        return fateOfCommand(held, betweenCalls);
+    if (!held.receiver)
+        return Fate::Drop;
+    // A move, repeat or release goes with its press or key: dropped with it, else to whatever
+    // took it, wherever that is now.
+    if (held.gesture && !held.begins) {
+        switch (held.gesture->fate) {
+        case Gesture::Fate::Dropped:
+        case Gesture::Fate::Command:
+            return Fate::DropQuietly;
+        case Gesture::Fate::Held:
+            return Fate::Wait;
+        case Gesture::Fate::Passed:
+        case Gesture::Fate::HandedOn:
+            return Fate::HandOn;
+        }
+    }
+    const QEvent::Type type = held.event->type();
+    if (type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease
+        || (type == QEvent::MouseMove && buttonsOf(held.event.get()) != Qt::NoButton))
+        return Fate::HandOn;
+    // A dialog outside the panel that opened since (the question of a command handed on
     // meanwhile) keeps the input waiting until it is gone.
-    QWidget *modal = blockingModal(held.aim && !close ? held.aim.data() : widgetOf(held.receiver));
+    QWidget *modal = blockingModal(held.aim ? held.aim.data() : widgetOf(held.receiver));
     if (modal && modal != held.modal && !isPanelWidget(modal))
         return Fate::Wait;
-    if (held.windowCommand) {
-        // A popup of the panel's kind (a progress message, the notice a refused write or a
-        // failed read ended with, a keyboard, a question) would take a click on the menu bar or
-        // the window's buttons for its own, and a Close or a shortcut would act from under it,
-        // whether it opened before the command or since: the command waits until the popup has
-        // gone and what the operator applied has said how it went, and is carried out then,
-        // whatever became of the wait.
+    if (held.forWindow) {
         const bool writing = m_client && m_client->hasWritingTask();
         return popupStanding() || writing ? Fate::Wait : Fate::HandOn;
     }
     // A key for the main window itself, where no widget has the focus, is judged as a key on
     // the panel is: a keyboard that opened since takes it, anything else that did replaced
     // what it was aimed at.
-    const bool keyForMainWindow = isKey(event->type()) && !isShortcut(event->type()) && m_panel
-                                  && held.aim == m_panel->window();
+    const bool keyForMainWindow
+        = isKey(type) && !isShortcut(type) && m_panel && held.aim == m_panel->window();
     if (!held.onPanel && !keyForMainWindow) {
         // Input for a window of its own (a dialog outside the panel) waits, likewise, for a
         // popup of the panel that opened since.
@@ -903,7 +691,38 @@ BusyInputGate::Fate BusyInputGate::fateOf(HeldBack &held)
     return fateOnPanel(held);
 }
 
-const QWidget *BusyInputGate::popupOpenedSince(const HeldBack &held) const
+BusyInputGate::Fate BusyInputGate::fateOfCommand(const Held &held, bool betweenCalls)
+{
+    // An entry gone, or a Disconnect whose session is over already (it would be taken for a
+    // Connect).
+    if (held.command == Command::Action
+        && (!held.action
+            || (held.endsSession && !held.action->property(QVantel::kEndsSessionProperty).toBool())))
+        return Fate::DropQuietly;
+    // A Close made while the question whether to exit stood (the window, in its close for the
+    // question, lets the window system's next Close through) is that question's: once it has
+    // been answered, the Close asks nothing again.
+    if (held.underQuestion && (!held.modal || held.modal != QApplication::activeModalWidget()))
+        return Fate::DropQuietly;
+    // A popup of the panel's kind would take a click on the menu bar for its own, and a Close or
+    // a shortcut would act from under it; a dialog (the question of the command before) is
+    // answered first.
+    if (m_commandRunning || popupStanding() || QApplication::activeModalWidget())
+        return Fate::Wait;
+    if (betweenCalls)
+        return Fate::HandOn;
+    if (!m_client || !m_client->isReady() || m_client->hasTask() || QVantelPopup::isAnswerRunning())
+        return Fate::Wait;
+    // What a popup's answer posted runs first, in the pass of the event loop before this.
+    if (m_answersSeen != QVantelPopup::answersEnded()) {
+        m_answersSeen = QVantelPopup::answersEnded();
+        scheduleReplay();
+        return Fate::Wait;
+    }
+    return Fate::HandOn;
+}
+
+const QWidget *BusyInputGate::popupOpenedSince(const Held &held) const
 {
     for (const QWidget *cover : {static_cast<const QWidget *>(QApplication::activePopupWidget()),
                                  static_cast<const QWidget *>(QApplication::activeModalWidget())}) {
@@ -913,15 +732,21 @@ const QWidget *BusyInputGate::popupOpenedSince(const HeldBack &held) const
     return nullptr;
 }
 
-BusyInputGate::Fate BusyInputGate::fateOnPanel(HeldBack &held) const
+const QWidget *BusyInputGate::progressOver(const Held &held) const
+{
+    const auto *message = qobject_cast<const QVantelMessage *>(popupOpenedSince(held));
+    if (!message || !message->showsProgress())
+        return nullptr;
+    // A progress message that neither its timer nor a task at work will close stands as a
+    // notice does.
+    const bool goes = message->autoCloseTimer()->isActive() || message->autoCloseMs() > 0
+                      || (m_client && m_client->hasTask());
+    return goes ? message : nullptr;
+}
+
+BusyInputGate::Fate BusyInputGate::fateOnPanel(Held &held) const
 {
     const QEvent *event = held.event.get();
-    const bool key = isKey(event->type());
-    // Where the window system would take it now: a widget receiver stands for its window.
-    QWidget *receiverWidget = widgetOf(held.receiver);
-    QObject *window = receiverWidget && receiverWidget->window()->windowHandle()
-                          ? static_cast<QObject *>(receiverWidget->window()->windowHandle())
-                          : held.receiver.data();
     // A popup that only shows progress and goes by itself, opened since, replaces nothing:
     // the input waits until it has gone and the task that showed it (an Apply) has ended, then
     // is judged as any other.
@@ -931,14 +756,14 @@ BusyInputGate::Fate BusyInputGate::fateOnPanel(HeldBack &held) const
     }
     if (held.waitedForProgress && m_client && m_client->hasTask())
         return Fate::Wait;
-    QWidget *now = targetOf(window, event, held.global);
-    if (key && now != held.aim) {
+    // Where the window system would take it now: a widget receiver stands for its window.
+    QWidget *now = targetOf(windowHandleOf(held.receiver), event, held.global);
+    if (isKey(event->type()) && now != held.aim) {
         // A keyboard that opened meanwhile, for the tap that asked for it, takes the typing.
         QWidget *popup = QApplication::activePopupWidget();
         if (popup && popup != held.popup && qobject_cast<QVantelVirtual *>(popup)
             && isPanelWidget(popup)) {
-            held.receiver = popup->windowHandle() ? static_cast<QObject *>(popup->windowHandle())
-                                                  : static_cast<QObject *>(popup);
+            held.receiver = windowHandleOf(popup);
             return Fate::HandOn;
         }
         return Fate::Drop;
@@ -959,106 +784,53 @@ BusyInputGate::Fate BusyInputGate::fateOnPanel(HeldBack &held) const
     return Fate::HandOn;
 }
 
-const QWidget *BusyInputGate::progressOver(const HeldBack &held) const
+void BusyInputGate::settle(const Held &held, Fate fate)
 {
-    const auto *message = qobject_cast<const QVantelMessage *>(popupOpenedSince(held));
-    if (!message || !message->showsProgress())
-        return nullptr;
-    // A progress message that neither its timer nor a task at work will close stands as a
-    // notice does.
-    const bool goes = message->autoCloseTimer()->isActive() || message->autoCloseMs() > 0
-                      || (m_client && m_client->hasTask());
-    return goes ? message : nullptr;
-}
-
-std::vector<std::pair<QPointer<QObject>, BusyInputGate::PageState>>
-BusyInputGate::pagesAround(const QWidget *widget) const
-{
-    // A stack holds what the input was aimed at when it lies on one of the stack's pages, or in
-    // a widget beside the stack that acts on the page shown (the menu's header); the menu's
-    // column of sections means the same whatever page the menu shows.
-    std::vector<std::pair<QPointer<QObject>, PageState>> pages;
-    const QWidget *below = nullptr;
-    bool followsPages = false;
-    for (const QWidget *up = widget; up && isPanelWidget(up); below = up, up = up->parentWidget()) {
-        const QList<QLayout *> layouts = up->findChildren<QLayout *>();
-        for (QLayout *layout : layouts) {
-            if (layout->parentWidget() != up
-                || (!qobject_cast<QVantelPageStack *>(layout)
-                    && !qobject_cast<QStackedLayout *>(layout)))
-                continue;
-            if (followsPages || (below && layout->indexOf(const_cast<QWidget *>(below)) >= 0))
-                pages.emplace_back(layout, pageStateOf(layout));
-        }
-        followsPages = followsPages || up->property(kFollowsPagesProperty).toBool();
+    if (held.gesture && held.begins) {
+        held.gesture->fate = fate == Fate::HandOn ? Gesture::Fate::HandedOn
+                                                  : Gesture::Fate::Dropped;
     }
-    return pages;
+    if (fate == Fate::Drop)
+        noteDrop(held);
 }
 
-BusyInputGate::PageState BusyInputGate::pageStateOf(const QObject *stack)
+void BusyInputGate::noteDrop(const Held &held)
 {
-    if (const auto *menuStack = qobject_cast<const QVantelPageStack *>(stack))
-        return {menuStack->currentWidget(), menuStack->changes()};
-    if (const auto *panelStack = qobject_cast<const QStackedLayout *>(stack))
-        return {panelStack->currentWidget(), 0};
-    return {};
-}
-
-bool BusyInputGate::goesOnBetweenCalls(const HeldBack &held) const
-{
-    const QEvent::Type type = held.event->type();
-    // The request to end the program goes on between the calls of a run that is no task (the
-    // set-up pass reading the unit), so that its question does not wait for the run's end; a
-    // task's it ends (endTasksForHeldRequest()), and goes on from the event loop once the task
-    // has returned.
-    if (type == QEvent::Close || type == QEvent::Quit)
-        return !(m_client && m_client->hasTask());
-    if (held.onPanel)
-        return false;
-    // What the operator applied (a task that wrote, an Apply, or the call right after a write:
-    // its read-back) says how it went first: a command of the menu bar, clicked or chosen by its
-    // key, waits for the event loop, where it follows the notice a refused or failed write ends
-    // with, as the window's Close does.
-    if (m_client && (m_client->hasWritingTask() || m_client->lastCallWrote()))
-        return false;
-    if (held.event->isPointerEvent())
-        return true;
-    // A key outside the panel chooses a menu command (the menu bar's shortcuts, keys on the menu
-    // bar or in an open menu) or answers a dialog: it goes on as a click there would, so that a
-    // Disconnect is asked within one answer, not after a page's whole build. A key for the main
-    // window itself, where no widget has the focus, waits for the event loop: a keyboard it is
-    // typed for may still be opening.
-    if (isShortcut(type))
-        return true;
-    return isKey(type) && held.aim && (!m_panel || held.aim != m_panel->window());
-}
-
-void BusyInputGate::noteDrop(const HeldBack &held)
-{
-    const QEvent::Type type = held.event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
-        m_droppedButtons |= static_cast<const QMouseEvent *>(held.event.get())->button();
-    if (type == QEvent::KeyPress)
-        m_droppedKeys.insert(static_cast<const QKeyEvent *>(held.event.get())->key());
-    if (!isAction(type))
+    const QEvent *event = held.event.get();
+    if (!event || !isAction(event->type()) || isModifier(event))
         return;
     const QWidget *aim = held.aim;
     logDebug(QStringLiteral("BusyInputGate: an input made while waiting for the device dropped "
                             "(event %1 for %2): what it was aimed at was replaced or removed")
-                 .arg(int(type))
+                 .arg(int(event->type()))
                  .arg(aim ? QString::fromLatin1(aim->metaObject()->className())
                           : QStringLiteral("a widget since deleted")));
-    const QPoint position = markPosition(held.event.get(), held.global, aim, m_panel);
+    const QPoint position = markPosition(event, held.global, aim, m_panel);
     if (m_panel)
         DroppedInputMark::show(m_panel, position);
     emit inputDropped(position);
 }
 
-void BusyInputGate::deliver(HeldBack held)
+void BusyInputGate::deliver(Held held)
 {
     // What the input sets off is the operator's own new task, not part of a task it interrupts.
     const ksm::CallScope apart(m_client);
     const QPointer<BusyInputGate> self(this);
+    const bool outerCommand = std::exchange(m_commandRunning, held.command != Command::None);
+    ++m_replayDepth;
+    if (held.command == Command::Action) {
+        // Carried out as the menu bar does: a menu of its own opens, any other entry acts.
+        QMenuBar *bar = menuBar();
+        if (held.action->isEnabled() && bar && held.action->menu())
+            bar->setActiveAction(held.action);
+        else if (held.action->isEnabled())
+            held.action->activate(QAction::Trigger);
+        if (!self)
+            return;
+        --m_replayDepth;
+        m_commandRunning = outerCommand;
+        return;
+    }
     const std::unique_ptr<QEvent> event
         = freshCopy(held.event.get(), {held.local, held.scene, held.global});
     // A press handed on is not the window system's own, so Qt gives no focus for it: the widget
@@ -1067,35 +839,50 @@ void BusyInputGate::deliver(HeldBack held)
         if (QWidget *focus = clickFocusOf(targetOf(held.receiver, event.get(), held.global)))
             focus->setFocus(Qt::MouseFocusReason);
     }
-    // A key handed on is pressed (or comes up) where it lands, which may be another window than
-    // it came to (a keyboard that opened meanwhile).
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
-        && held.receiver) {
-        releasedElsewhere(held.receiver, static_cast<const QKeyEvent *>(event.get()));
-    }
+    // A key handed on is pressed where it lands, which may be another window than it came to
+    // (a keyboard that opened meanwhile).
+    if (event->type() == QEvent::KeyPress && held.gesture)
+        held.gesture->window = windowOf(held.receiver);
     const QEvent *outer = m_replayed;
     m_replayed = event.get();
-    ++m_replayDepth;
     // What a tap on a page button, a section or a navigation row sets off builds a page.
     const ksm::CallScope *outerOpening = m_pageOpening;
     if (opensPage(held.aim))
         m_pageOpening = &apart;
-    if (held.command) {
-        // The command a key chose at a popup, carried out as the window's shortcut would: a
-        // menu of the menu bar opens, any other command is triggered.
-        auto *bar = qobject_cast<QMenuBar *>(held.receiver.data());
-        if (held.command->isEnabled() && bar && held.command->menu())
-            bar->setActiveAction(held.command);
-        else if (held.command->isEnabled())
-            held.command->activate(QAction::Trigger);
-    } else {
-        QCoreApplication::sendEvent(held.receiver, event.get());
-    }
+    QCoreApplication::sendEvent(held.receiver, event.get());
     if (!self)
         return;
     m_pageOpening = outerOpening;
-    --m_replayDepth;
     m_replayed = outer;
+    --m_replayDepth;
+    m_commandRunning = outerCommand;
+}
+
+void BusyInputGate::dropSupersededInput()
+{
+    // A Close or a Disconnect made after other input in the same wait is the operator's last
+    // word: whatever the answer to its question, the input before it is not carried out, minutes
+    // later, on a page the operator has stopped looking at. The commands before it are.
+    const auto last = std::find_if(m_held.crbegin(), m_held.crend(), [](const Held &held) {
+        return held.endsSession && held.receiver;
+    });
+    const auto superseded = std::distance(last, m_held.crend()) - 1;
+    std::deque<Held> dropped;
+    for (std::ptrdiff_t i = 0, kept = 0; i < superseded; ++i) {
+        auto it = m_held.begin() + kept;
+        if (it->command != Command::None) {
+            ++kept;
+            continue;
+        }
+        dropped.push_back(std::move(*it));
+        m_held.erase(it);
+    }
+    if (dropped.empty())
+        return;
+    logDebug(QStringLiteral("BusyInputGate: input made before a Close or Disconnect while waiting "
+                            "for the device dropped: the question supersedes it"));
+    for (const Held &held : dropped)
+        settle(held, Fate::Drop);
 }
 
 void BusyInputGate::scheduleReplay()
@@ -1113,37 +900,36 @@ void BusyInputGate::replayNext()
     if (m_client && !m_client->isReady())
         return;
     dropSupersededInput();
-    while (!m_heldBack.empty()) {
-        auto turn = m_heldBack.begin();
-        Fate fate = fateOf(*turn);
-        // A command of the window waits for the popup of the panel in front of it to go. The
-        // input made after it at such a popup (a tap on it) goes on meanwhile: it is what makes
-        // the popup go, and fresh input for the popup queues behind it.
-        while (fate == Fate::Wait && turn->windowCommand) {
-            turn = std::find_if(std::next(turn), m_heldBack.end(), [this](const HeldBack &held) {
+    while (!m_held.empty()) {
+        auto turn = m_held.begin();
+        Fate fate = fateOf(*turn, false);
+        // A command, or input for the window, waits for the popup of the panel in front of it to
+        // go. The input made after it at such a popup (a tap on it) goes on meanwhile: it is what
+        // makes the popup go, and fresh input for the popup queues behind it.
+        while (fate == Fate::Wait && waitsForPopups(*turn)) {
+            turn = std::find_if(std::next(turn), m_held.end(), [this](const Held &held) {
                 return isAtPopup(held);
             });
-            if (turn == m_heldBack.end())
+            if (turn == m_held.end())
                 break;
-            fate = fateOf(*turn);
+            fate = fateOf(*turn, false);
         }
-        if (turn == m_heldBack.end() || fate == Fate::Wait) {
+        if (turn == m_held.end() || fate == Fate::Wait) {
             m_retry->start();
             return;
         }
-        HeldBack next = std::move(*turn);
-        m_heldBack.erase(turn);
-        if (fate == Fate::Drop || fate == Fate::DropQuietly) {
-            noteDrop(next);
+        Held next = std::move(*turn);
+        m_held.erase(turn);
+        settle(next, fate);
+        if (fate != Fate::HandOn)
             continue;
-        }
         // The rest follows on later passes, after whatever this one sets off: a handler that
         // opens a dialog gets its input from the dialog's loop, as from the window system.
-        if (!m_heldBack.empty())
+        if (!m_held.empty())
             scheduleReplay();
         const QPointer<BusyInputGate> self(this);
         deliver(std::move(next));
-        if (self && m_heldBack.empty())
+        if (self && m_held.empty())
             emit heldInputHandedOn();
         return;
     }
@@ -1156,7 +942,7 @@ void BusyInputGate::handOnBetweenCalls()
     // is in the middle of its own work (the link closing, the model reset with it, a reconnect),
     // where a command handed on would find the session neither open nor closed (a Disconnect
     // taken for a Connect). The input goes on from the event loop instead.
-    if (m_client && m_client->state() != RpcConnection::Connected)
+    if (!m_client || m_client->state() != RpcConnection::Connected)
         return;
     dropSupersededInput();
     endTasksForHeldRequest();
@@ -1165,31 +951,29 @@ void BusyInputGate::handOnBetweenCalls()
     // not sent.
     endTasksLeftByHeldTap();
     // Each pass hands on one event and starts over: what it sets off may change the queue.
-    bool handedOn = true;
-    while (handedOn) {
+    // Pointer input keeps its order, and so do the commands.
+    for (bool handedOn = true; handedOn;) {
         handedOn = false;
-        // Pointer input keeps its order: behind a press that waits, its release waits too.
         bool pointerWaits = false;
-        for (auto it = m_heldBack.begin(); it != m_heldBack.end(); ++it) {
-            if (!goesOnBetweenCalls(*it))
-                continue;
-            const bool pointer = it->event->isPointerEvent();
-            if (pointer && pointerWaits)
-                continue;
-            const Fate fate = fateOf(*it);
+        bool commandWaits = false;
+        for (auto it = m_held.begin(); it != m_held.end(); ++it) {
+            const bool command = it->command != Command::None;
+            const bool pointer = !command && it->event->isPointerEvent();
+            const bool waits = (pointer && pointerWaits) || (command && commandWaits);
+            const Fate fate = waits || !goesOnBetweenCalls(*it) ? Fate::Wait : fateOf(*it, true);
             if (fate == Fate::Wait) {
                 pointerWaits = pointerWaits || pointer;
+                commandWaits = commandWaits || command;
                 continue;
             }
-            HeldBack next = std::move(*it);
-            m_heldBack.erase(it);
+            Held next = std::move(*it);
+            m_held.erase(it);
+            settle(next, fate);
             if (fate == Fate::HandOn) {
                 const QPointer<BusyInputGate> self(this);
                 deliver(std::move(next));
                 if (!self)
                     return;
-            } else {
-                noteDrop(next);
             }
             handedOn = true;
             break;
@@ -1202,17 +986,14 @@ void BusyInputGate::endTasksForHeldRequest()
 {
     if (!m_client || !m_client->hasTask() || m_client->hasWritingTask())
         return;
-    const bool requestHeld
-        = std::any_of(m_heldBack.cbegin(), m_heldBack.cend(), [](const HeldBack &held) {
-              const QEvent::Type type = held.event->type();
-              return held.receiver && (type == QEvent::Close || type == QEvent::Quit);
-          });
+    const bool requestHeld = std::any_of(m_held.cbegin(), m_held.cend(), [](const Held &held) {
+        return held.command == Command::Close || held.command == Command::Quit;
+    });
     if (!requestHeld)
         return;
     // The operator asked to end the program while a page was read for: that page is no longer
     // wanted, so its reads end before this one is sent, and the question is asked as soon as the
-    // build has returned. Nothing of the build goes out while the question stands, and an answer
-    // of Cancel finds the program idle, as before the build began.
+    // build has returned, with nothing of it going out under the question.
     logDebug(QStringLiteral("BusyInputGate: the program's close, asked for while waiting for the "
                             "device, ends the reads of the task it interrupted"));
     m_client->endTasks();
@@ -1224,12 +1005,9 @@ void BusyInputGate::endTasksLeftByHeldTap()
     // (the tasks before it were ended when it was held). When input held with it and handed on
     // first opened a page (a page button or a section tapped just before another), the task is
     // that page's build, and the later tap leaves the page it builds: the task ends before this
-    // call is sent, and the tap is carried out once it has returned, on the page it was made on.
-    // The tap may sit outside the panel (the window's headphone and phone buttons, which show
-    // another page of it). Other tasks (an Apply tapped before a section) are the operator's
-    // too and run to their end. A Back, which leaves whatever page it finds, ends nothing here:
-    // it is judged against the page shown when it is handed on. Nor does a tap the wait has
-    // already replaced what it was aimed at: it will be dropped.
+    // call is sent, and the tap is carried out once it has returned. Other tasks (an Apply
+    // tapped before a section) run to their end; a Back, which leaves whatever page it finds,
+    // ends nothing here, nor does a tap that will be dropped.
     const ksm::CallScope *task = m_client ? m_client->scope() : nullptr;
     while (task && task->isNeutral())
         task = task->outer();
@@ -1240,20 +1018,12 @@ void BusyInputGate::endTasksLeftByHeldTap()
         opened = scope == m_pageOpening;
     if (!opened)
         return;
-    for (HeldBack &held : m_heldBack) {
-        if (leavesPage(held) && !followsPages(held.aim) && fateOf(held) == Fate::HandOn) {
+    for (Held &held : m_held) {
+        if (leavesPage(held) && !followsPages(held.aim) && fateOf(held, false) == Fate::HandOn) {
             logDebug(QStringLiteral("BusyInputGate: a tap held behind other input leaves the "
                                     "page that input opens; its reads end"));
             m_client->endTasks();
             return;
         }
     }
-}
-
-void BusyInputGate::busyStateChanged(bool busy)
-{
-    // Handed on after the caller of the call has gone on; a wait it starts straight away keeps
-    // them until it is over.
-    if (!busy && !m_heldBack.empty())
-        scheduleReplay();
 }

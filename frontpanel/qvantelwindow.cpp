@@ -151,6 +151,11 @@ QVantelWindow::~QVantelWindow()
     }
 }
 
+BusyInputGate *QVantelWindow::inputGate() const
+{
+    return m_inputGate;
+}
+
 void QVantelWindow::setTiming(const Timing &timing)
 {
     m_timing = timing;

@@ -204,6 +204,9 @@ public:
     }
     // The open message popup, null when none.
     [[nodiscard]] QVantelMessage *messagePopup() const { return m_messagePopup; }
+    // The gate of the input made while the program waits for the unit, and of the main window's
+    // commands held meanwhile.
+    [[nodiscard]] BusyInputGate *inputGate() const;
 
     // 0 while the device's recorder plays or is paused, -1 otherwise.
     [[nodiscard]] int soundIdPlayerState() const { return m_soundIdPlayerState; }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace ksm {
 
@@ -218,9 +219,11 @@ int CCom::sendSyncMsg(const CMsg &request, CMsg &reply, int /*unused*/, int time
     {
         // What is handed on here may make calls of its own, close the link, or end the client.
         const QPointer<CCom> self(this);
+        const bool outerWrite = std::exchange(m_startingWrite, !isRead(request));
         emit callStarting();
         if (!self)
             return RpcAsyncCall::Cancelled;
+        m_startingWrite = outerWrite;
         if (!m_ready)
             return RpcAsyncCall::NoCall;
     }

@@ -209,6 +209,9 @@ public:
     // Whether the last synchronous call that was sent asked the unit to change something: any
     // request but a read (a write, a command). False before the first call of each connection.
     [[nodiscard]] bool lastCallWrote() const { return m_lastCallWrote; }
+    // While callStarting() is emitted: whether the call about to be sent asks the unit to change
+    // something. False at any other time.
+    [[nodiscard]] bool callStartingWrites() const { return m_startingWrite; }
 
     // The arrival number of the Signal message that messageReceived delivers now (the first of
     // the connection's is 1, RpcConnection::signalsArrived()); 0 outside such a delivery and for
@@ -284,6 +287,7 @@ private:
     QPointer<QObject> m_inputGate;
     int m_result = 0;
     bool m_lastCallWrote = false;
+    bool m_startingWrite = false;
     CMsg m_reply;
     CMsg m_heldBack;
     CallScope *m_scope = nullptr;

@@ -1,7 +1,7 @@
 #include "shell/closerequestwatch.h"
 
-#include "link/ccom.h"
-#include "link/comclient.h"
+#include "frontpanel/busyinputgate.h"
+#include "frontpanel/qvantelwindow.h"
 #include "link/logtext.h"
 #include "widgets/qvantelpopup.h"
 
@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -19,9 +18,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-// How often a kept request looks again whether the window is free.
-constexpr int kRetryMs = 100;
 
 quint32 internAtom(xcb_connection_t *connection, const char *name)
 {
@@ -37,18 +33,11 @@ quint32 internAtom(xcb_connection_t *connection, const char *name)
 
 } // namespace
 
-CloseRequestWatch::CloseRequestWatch(QWidget *mainWindow, QWidget *panel)
+CloseRequestWatch::CloseRequestWatch(QWidget *mainWindow, QVantelWindow *panel)
     : QObject(mainWindow)
     , m_window(mainWindow)
     , m_panel(panel)
-    , m_retry(new QTimer(this))
 {
-    m_retry->setSingleShot(true);
-    m_retry->setInterval(kRetryMs);
-    connect(m_retry, &QTimer::timeout, this, &CloseRequestWatch::tryClose);
-    if (mainWindow)
-        mainWindow->installEventFilter(this);
-
     auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     auto *x11
         = application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -93,22 +82,17 @@ bool CloseRequestWatch::nativeEventFilter(const QByteArray &eventType,
     return false;
 }
 
-bool CloseRequestWatch::isBlocked() const
+bool CloseRequestWatch::isBlockedByPopup() const
 {
     QWindow *modal = QGuiApplication::modalWindow();
     const QWindow *window = m_window ? m_window->windowHandle() : nullptr;
-    return modal && window && modal != window;
-}
-
-bool CloseRequestWatch::isBlockedByPopup() const
-{
-    if (!isBlocked())
+    if (!modal || !window || modal == window)
         return false;
-    const QWidget *modal = QApplication::activeModalWidget();
+    const QWidget *modalWidget = QApplication::activeModalWidget();
     // The window's own message keyboard is such a popup too, though a child of the window.
-    if (qobject_cast<const QVantelPopup *>(modal))
+    if (qobject_cast<const QVantelPopup *>(modalWidget))
         return true;
-    for (const QWidget *up = modal; up && m_panel; up = up->parentWidget()) {
+    for (const QWidget *up = modalWidget; up && m_panel; up = up->parentWidget()) {
         if (up == m_panel)
             return true;
     }
@@ -117,34 +101,17 @@ bool CloseRequestWatch::isBlockedByPopup() const
 
 void CloseRequestWatch::noteCloseRequest()
 {
-    if (!m_window || !isBlockedByPopup())
+    BusyInputGate *gate = m_panel ? m_panel->inputGate() : nullptr;
+    if (!m_window || !gate || !isBlockedByPopup())
         return;
-    if (!m_pending)
+    if (!gate->holdsWindowClose())
         logDebug(QStringLiteral("CloseRequestWatch: the window is to close once the popup over "
                                 "it is gone"));
-    m_pending = true;
-    m_retry->start();
+    gate->holdWindowClose();
 }
 
-void CloseRequestWatch::tryClose()
+bool CloseRequestWatch::isPending() const
 {
-    if (!m_pending || !m_window)
-        return;
-    // The question whether to exit is asked with no task under it: a page being built goes on
-    // only once it has been answered.
-    if (isBlocked() || !comClient()->isReady() || comClient()->hasTask()) {
-        m_retry->start();
-        return;
-    }
-    m_pending = false;
-    m_window->close();
-}
-
-bool CloseRequestWatch::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_window && event->type() == QEvent::Close && m_pending) {
-        m_pending = false;
-        m_retry->stop();
-    }
-    return false;
+    const BusyInputGate *gate = m_panel ? m_panel->inputGate() : nullptr;
+    return gate && gate->holdsWindowClose();
 }

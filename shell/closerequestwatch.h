@@ -4,19 +4,18 @@
 #include <QObject>
 #include <QPointer>
 
-class QTimer;
+class QVantelWindow;
 class QWidget;
 
 // Keeps the window system's request to close the main window (a window manager's close button,
 // WM_DELETE_WINDOW on X11) that comes while a modal popup of the front panel's kind (a notice,
 // keyboard or question of the panel, the window's own message keyboard) blocks the main window. Qt
 // drops such a request without a word, so the operator who asked to end the program would see
-// nothing happen. The watch notes it and closes the main window, which asks whether to exit, once
-// nothing blocks the window any more, the protocol client is not waiting for the unit (a question
-// asked inside the wait would hold it up) and no task of the program's (a page being built) lives
-// under it. A Close that reaches the main window meanwhile (the operator asked again) stands for
-// the one kept. A request made while a dialog of the main window's own is open (the question
-// whether to exit among them) is dropped as Qt drops it: the dialog is the answer to it.
+// nothing happen. The watch hands it to the front panel's input gate, which holds it as the
+// window's Close command with the other commands and carries it out, asking whether to exit, in
+// the order the commands were made, once nothing of the panel's kind stands and no task lives. A
+// request made while a dialog of the main window's own is open (the question whether to exit
+// among them) is dropped as Qt drops it: the dialog is the answer to it.
 //
 // On X11 (the "xcb" platform) the watch reads the window system's messages as a native event
 // filter of the application; elsewhere it sees nothing, and noteCloseRequest() is its only way
@@ -26,8 +25,9 @@ class CloseRequestWatch : public QObject, public QAbstractNativeEventFilter
     Q_OBJECT
 
 public:
-    // panel: the front panel, whose popups (and other QVantelPopups) block the main window.
-    CloseRequestWatch(QWidget *mainWindow, QWidget *panel);
+    // panel: the front panel, whose popups (and other QVantelPopups) block the main window, and
+    // whose input gate holds the Close.
+    CloseRequestWatch(QWidget *mainWindow, QVantelWindow *panel);
     ~CloseRequestWatch() override;
     Q_DISABLE_COPY_MOVE(CloseRequestWatch)
 
@@ -37,26 +37,19 @@ public:
     // kind blocks it now (Qt drops the request then); else left to Qt.
     void noteCloseRequest();
     // A request is kept, waiting for the window to be free.
-    [[nodiscard]] bool isPending() const { return m_pending; }
+    [[nodiscard]] bool isPending() const;
 
     // Whether an X11 event (an xcb_generic_event_t) is the window manager's request to close
     // window: a client message of type protocols whose first word is deleteWindow.
     [[nodiscard]] static bool
     isDeleteRequest(const void *event, quint32 window, quint32 protocols, quint32 deleteWindow);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    [[nodiscard]] bool isBlocked() const;
     // Blocked by a popup of the panel's kind (QVantelPopup), or by any modal widget on the panel.
     [[nodiscard]] bool isBlockedByPopup() const;
-    void tryClose();
 
     QPointer<QWidget> m_window;
-    QPointer<QWidget> m_panel;
-    QTimer *m_retry = nullptr;
-    bool m_pending = false;
+    QPointer<QVantelWindow> m_panel;
     // The X11 atoms WM_PROTOCOLS and WM_DELETE_WINDOW; 0 off X11.
     quint32 m_protocolsAtom = 0;
     quint32 m_deleteAtom = 0;

@@ -9,6 +9,13 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+namespace {
+
+int answersRunning = 0;
+quint64 answersDone = 0;
+
+} // namespace
+
 QVantelPopup::QVantelPopup(QWidget *parent)
     : QFrame(parent, Qt::Popup)
 {
@@ -18,6 +25,16 @@ QVantelPopup::QVantelPopup(QWidget *parent)
 }
 
 QVantelPopup::~QVantelPopup() = default;
+
+bool QVantelPopup::isAnswerRunning()
+{
+    return answersRunning > 0;
+}
+
+quint64 QVantelPopup::answersEnded()
+{
+    return answersDone;
+}
 
 void QVantelPopup::setPanelLook(const QSize &size)
 {
@@ -69,7 +86,10 @@ void QVantelPopup::closeEvent(QCloseEvent *event)
     // A second close() before the deferred deletion must not report the closing again.
     if (!m_closeSignalled) {
         m_closeSignalled = true;
+        ++answersRunning;
         emit popupClosed();
+        --answersRunning;
+        ++answersDone;
     }
     QFrame::closeEvent(event);
 }

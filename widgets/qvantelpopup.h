@@ -33,6 +33,13 @@ public:
     void *item() const { return m_item; }
     void setItem(void *item) { m_item = item; }
 
+    // Whether the answer of a popup runs now: the slots of popupClosed() (the write an OK asks
+    // for, the notice a refusal ends with). The main window's commands wait for it to end.
+    [[nodiscard]] static bool isAnswerRunning();
+    // How many answers have ended since the program started; what an answer posts runs in the
+    // passes of the event loop after its end.
+    [[nodiscard]] static quint64 answersEnded();
+
 signals:
     void popupClosed();
 
