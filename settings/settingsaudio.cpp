@@ -224,15 +224,6 @@ void QVantelSettingsPage::createAudioMenu()
     const TAudioSettings *audio = audioSettings();
     const TComDevice *device = comDevice();
     auto *page = new QVantelMenuItems(kPageAudio, this);
-    // Options and settings the unit did not send are asked for again each time the page opens.
-    matrixSettings()->readMissingRows({{TMatrixSettings::Row::Options, 0}});
-    audioSettings()->readMissing({TAudioSettings::LimiterThreshold,
-                                  TAudioSettings::InputSource,
-                                  TAudioSettings::DrcState,
-                                  TAudioSettings::DrcLimThreshold,
-                                  TAudioSettings::DrcThresholdCmp,
-                                  TAudioSettings::DrcRatioCmp,
-                                  TAudioSettings::DrcAttack});
     matrixOptionsEdit = matrixSettings()->options();
     const bool aux = hasAuxiliaryBoard();
 
@@ -287,6 +278,29 @@ void QVantelSettingsPage::createAudioMenu()
 
     refreshAudioPage(page);
     pushPage(page);
+    // Options and settings the unit did not send are asked for again each time the page opens,
+    // once the page is on the screen: a slow answer is waited for on it, its rows saying what is
+    // not known yet, not on a blank page.
+    const std::vector<TAudioSettings::CtlrParam> shown{TAudioSettings::LimiterThreshold,
+                                                       TAudioSettings::InputSource,
+                                                       TAudioSettings::DrcState,
+                                                       TAudioSettings::DrcLimThreshold,
+                                                       TAudioSettings::DrcThresholdCmp,
+                                                       TAudioSettings::DrcRatioCmp,
+                                                       TAudioSettings::DrcAttack};
+    const bool missing
+        = !optionsRead() || std::any_of(shown.cbegin(), shown.cend(), [audio](int param) {
+              return !audio->isKnown(param);
+          });
+    if (!missing)
+        return;
+    const QPointer<QVantelMenuItems> pushed(page);
+    if (pushed)
+        pushed->repaint();
+    matrixSettings()->readMissingRows({{TMatrixSettings::Row::Options, 0}});
+    audioSettings()->readMissing(shown);
+    matrixOptionsEdit = matrixSettings()->options();
+    refreshAudioPage(pushed);
 }
 
 void QVantelSettingsPage::refreshAudioPage(QVantelMenuItems *page)

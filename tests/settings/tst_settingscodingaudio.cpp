@@ -14,6 +14,7 @@
 #include "model/matrixsettings.h"
 #include "settings/settingsids.h"
 #include "tests/settings/settingspagerig.h"
+#include "tests/support/demoarea.h"
 #include "tests/support/demounit.h"
 #include "tests/support/fakequorix.h"
 #include "widgets/qvantelbutton.h"
@@ -33,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -83,6 +85,7 @@ private slots:
     void monitoringEditsAndApply();
     void abandonedMonitoringEditsNeverSent();
     void unreadMonitoringOptions();
+    void audioPageShownBeforeItsReadsOfUnsentValues();
 
 private:
     // Connects to the demo unit (after adjust changed it) and loads the model.
@@ -942,6 +945,33 @@ void TestSettingsCodingAudio::unreadMonitoringOptions()
     commitSwitch(kRowIntercom, true);
     m_page->applyClicked();
     QVERIFY(received(QStringLiteral("matrix_opt"), QStringLiteral("C0000000")));
+}
+
+// The Audio section opened on a unit that left two of its values out: the page reads them again
+// as it opens, from a slow unit. The page, its rows saying what is not known, is on the screen
+// while that read waits, not its title over a blank body.
+void TestSettingsCodingAudio::audioPageShownBeforeItsReadsOfUnsentValues()
+{
+    const QStringList unsent{QStringLiteral("limiter_threshold"), QStringLiteral("drc_state")};
+    QVERIFY(start([&unsent](FakeQuorix &fake) { fake.setReplyHook(missKeys(fake, unsent)); }));
+    m_fake->setReadDelay(300);
+    std::optional<bool> shownAtRead;
+    connect(m_fake.get(), &FakeQuorix::requestReceived, this, [&](const FakeRequest &request) {
+        if (shownAtRead || !request.isGetOf(unsent.constFirst()))
+            return;
+        const QVantelMenuItems *page = m_page->currentPage();
+        const QVantelMenuItem *dynamics = page ? page->findItem(kRowDynamics) : nullptr;
+        shownAtRead = page && page->id() == kPageAudio && page->isVisible() && dynamics
+                      && dynamics->isVisible()
+                      && dynamics->valueText() == QStringLiteral("Unknown");
+    });
+    openSection(kPageAudio);
+    QVERIFY(shownAtRead.has_value());
+    QVERIFY(*shownAtRead);
+    QCOMPARE(m_page->currentPage()->id(), kPageAudio);
+    // The unit still leaves them out: they stay unknown and locked.
+    QCOMPARE(row(kRowDynamics)->valueText(), QStringLiteral("Unknown"));
+    QVERIFY(row(kRowDynamics)->isReadOnly());
 }
 
 QTEST_MAIN(TestSettingsCodingAudio)
