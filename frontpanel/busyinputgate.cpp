@@ -394,7 +394,8 @@ QAction *BusyInputGate::commandOf(QObject *receiver, const QEvent *event) const
         const auto *key = static_cast<const QKeyEvent *>(event);
         const QWidget *target = targetOf(receiver, event, {});
         const QWidget *window = target ? target->window() : nullptr;
-        if (key->isAutoRepeat() || isModifier(event) || (window != main && !isPanelKindPopup(window)))
+        if (key->isAutoRepeat() || isModifier(event)
+            || (window != main && !isPanelKindPopup(window)))
             return nullptr;
         return commandOfKey(QKeySequence(key->keyCombination()));
     }
@@ -504,7 +505,8 @@ void BusyInputGate::holdCommand(QObject *receiver, const QEvent *event, QAction 
         for (auto it = m_held.begin(); it != m_held.end();) {
             const QWidget *window = it->aim ? it->aim->window() : nullptr;
             if (it->event && it->event->type() == QEvent::KeyPress && isModifier(it->event.get())
-                && it->gesture && (isMainWindow(windowHandleOf(it->aim)) || isPanelKindPopup(window))) {
+                && it->gesture
+                && (isMainWindow(windowHandleOf(it->aim)) || isPanelKindPopup(window))) {
                 it->gesture->fate = Gesture::Fate::Dropped;
                 it = m_held.erase(it);
             } else {
@@ -523,8 +525,8 @@ void BusyInputGate::holdCommand(QObject *receiver, const QEvent *event, QAction 
         held.event.reset(event->clone());
     held.modal = QApplication::activeModalWidget();
     held.underQuestion = held.modal && answersDuringWait(held.modal);
-    held.endsSession = command != Command::Action
-                       || action->property(QVantel::kEndsSessionProperty).toBool();
+    held.endsSession
+        = command != Command::Action || action->property(QVantel::kEndsSessionProperty).toBool();
     push(std::move(held));
 }
 
@@ -697,7 +699,8 @@ BusyInputGate::Fate BusyInputGate::fateOfCommand(const Held &held, bool betweenC
     // Connect).
     if (held.command == Command::Action
         && (!held.action
-            || (held.endsSession && !held.action->property(QVantel::kEndsSessionProperty).toBool())))
+            || (held.endsSession
+                && !held.action->property(QVantel::kEndsSessionProperty).toBool())))
         return Fate::DropQuietly;
     // A Close made while the question whether to exit stood (the window, in its close for the
     // question, lets the window system's next Close through) is that question's: once it has
@@ -787,8 +790,8 @@ BusyInputGate::Fate BusyInputGate::fateOnPanel(Held &held) const
 void BusyInputGate::settle(const Held &held, Fate fate)
 {
     if (held.gesture && held.begins) {
-        held.gesture->fate = fate == Fate::HandOn ? Gesture::Fate::HandedOn
-                                                  : Gesture::Fate::Dropped;
+        held.gesture->fate
+            = fate == Fate::HandOn ? Gesture::Fate::HandedOn : Gesture::Fate::Dropped;
     }
     if (fate == Fate::Drop)
         noteDrop(held);

@@ -182,10 +182,8 @@ private:
                                                        const QPointF &global,
                                                        bool pressedThere) const;
     [[nodiscard]] QMenuBar *menuBar() const;
-    void holdBack(QObject *receiver,
-                  const QEvent *event,
-                  std::shared_ptr<Gesture> gesture,
-                  bool begins);
+    void
+    holdBack(QObject *receiver, const QEvent *event, std::shared_ptr<Gesture> gesture, bool begins);
     void holdCommand(QObject *receiver, const QEvent *event, QAction *action);
     void push(Held held);
     [[nodiscard]] Pages pagesAround(const QWidget *widget) const;
