@@ -136,11 +136,7 @@ bool BusyInputGate::holdsOperatorInput() const
 
 void BusyInputGate::holdWindowClose()
 {
-    QWindow *window = m_panel ? m_panel->window()->windowHandle() : nullptr;
-    if (!window)
-        return;
-    QCloseEvent close;
-    holdCommand(window, &close, nullptr);
+    holdCommand({Command::Close, nullptr}, nullptr);
 }
 
 bool BusyInputGate::holdsWindowClose() const
@@ -184,7 +180,7 @@ bool BusyInputGate::eventFilter(QObject *watched, QEvent *event)
         const bool hold = waiting || (m_client && m_client->hasTask())
                           || (m_replayDepth == 0 && (holdsAnyCommand() || popupStanding()));
         if (hold)
-            holdCommand(watched, event, nullptr);
+            holdCommand({type == QEvent::Close ? Command::Close : Command::Quit, nullptr}, event);
         return hold;
     }
 
@@ -250,7 +246,7 @@ bool BusyInputGate::eventFilter(QObject *watched, QEvent *event)
     case Verdict::Command:
         if (gesture)
             gesture->fate = Gesture::Fate::Command;
-        holdCommand(watched, event, commandOf(watched, event));
+        holdCommand(commandOf(watched, event), event);
         return true;
     }
     return false;
@@ -277,12 +273,15 @@ BusyInputGate::judge(QObject *receiver, QEvent *event, bool waiting, const Gestu
                                                     : receiver)) {
         verdict = Verdict::HoldBack;
     } else if (QApplication::activePopupWidget()
-               && (windowAimOf(event, target, global, atWindow) || commandOf(receiver, event))) {
+               && (windowAimOf(event, target, global, atWindow)
+                   || commandOf(receiver, event).command != Command::None)) {
         // Made at the main window outside the panel while a popup of the panel's kind has the
         // pointer and the keyboard: the window's, not the popup's; it waits for the popup to go.
         verdict = Verdict::HoldBack;
     }
-    return verdict == Verdict::HoldBack && commandOf(receiver, event) ? Verdict::Command : verdict;
+    return verdict == Verdict::HoldBack && commandOf(receiver, event).command != Command::None
+               ? Verdict::Command
+               : verdict;
 }
 
 bool BusyInputGate::answersDuringWait(QObject *receiver)
@@ -370,12 +369,15 @@ QMenuBar *BusyInputGate::menuBar() const
                    : nullptr;
 }
 
-QAction *BusyInputGate::commandOf(QObject *receiver, const QEvent *event) const
+BusyInputGate::Chosen BusyInputGate::commandOf(QObject *receiver, const QEvent *event) const
 {
     QMenuBar *bar = menuBar();
     const QWidget *main = m_panel ? m_panel->window() : nullptr;
     if (!bar)
-        return nullptr;
+        return {};
+    const auto action = [](QAction *chosen) {
+        return chosen ? Chosen{Command::Action, chosen} : Chosen{};
+    };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
@@ -384,30 +386,33 @@ QAction *BusyInputGate::commandOf(QObject *receiver, const QEvent *event) const
         QWidget *target = targetOf(receiver, event, global);
         const std::optional<WindowAim> where = windowAimOf(event, target, global, false);
         if ((where ? where->aim : target) != bar)
-            return nullptr;
-        QAction *action = bar->actionAt(bar->mapFromGlobal(global.toPoint()));
-        return action && action->isEnabled() && !action->isSeparator() ? action : nullptr;
+            return {};
+        QAction *entry = bar->actionAt(bar->mapFromGlobal(global.toPoint()));
+        return action(entry && entry->isEnabled() && !entry->isSeparator() ? entry : nullptr);
     }
     case QEvent::KeyPress: {
         // Typed into the main window or a popup of the panel's kind, which Qt hands the keys
-        // to without looking for the window's shortcuts.
+        // to without looking for the window's shortcuts, nor the window manager for its own.
         const auto *key = static_cast<const QKeyEvent *>(event);
         const QWidget *target = targetOf(receiver, event, {});
         const QWidget *window = target ? target->window() : nullptr;
         if (key->isAutoRepeat() || isModifier(event)
             || (window != main && !isPanelKindPopup(window)))
-            return nullptr;
-        return commandOfKey(QKeySequence(key->keyCombination()));
+            return {};
+        const QKeySequence pressed(key->keyCombination());
+        if (pressed == QKeySequence(Qt::ALT | Qt::Key_F4))
+            return {Command::Close, nullptr};
+        return action(commandOfKey(pressed));
     }
     case QEvent::Shortcut: {
         // The menu bar takes the mnemonics of its entries (Alt+D) itself.
         if (receiver == bar)
-            return commandOfKey(static_cast<const QShortcutEvent *>(event)->key());
-        auto *action = qobject_cast<QAction *>(receiver);
-        return action && bar->actions().contains(action) ? action : nullptr;
+            return action(commandOfKey(static_cast<const QShortcutEvent *>(event)->key()));
+        auto *entry = qobject_cast<QAction *>(receiver);
+        return action(entry && bar->actions().contains(entry) ? entry : nullptr);
     }
     default:
-        return nullptr;
+        return {};
     }
 }
 
@@ -482,17 +487,15 @@ void BusyInputGate::holdBack(QObject *receiver,
     push(std::move(held));
 }
 
-void BusyInputGate::holdCommand(QObject *receiver, const QEvent *event, QAction *action)
+void BusyInputGate::holdCommand(Chosen chosen, const QEvent *madeBy)
 {
-    const QEvent::Type type = event->type();
-    const Command command = type == QEvent::Close  ? Command::Close
-                            : type == QEvent::Quit ? Command::Quit
-                                                   : Command::Action;
-    if (command == Command::Action && !action)
+    QWindow *window = m_panel ? m_panel->window()->windowHandle() : nullptr;
+    if (chosen.command == Command::None || (chosen.command == Command::Close && !window))
         return;
+    const QEvent::Type type = madeBy ? madeBy->type() : QEvent::None;
     // A Shortcut has no key press of its own: its key's release goes with it.
     if (type == QEvent::Shortcut) {
-        const QKeySequence key = static_cast<const QShortcutEvent *>(event)->key();
+        const QKeySequence key = static_cast<const QShortcutEvent *>(madeBy)->key();
         if (!key.isEmpty()) {
             auto gesture = std::make_shared<Gesture>();
             gesture->fate = Gesture::Fate::Command;
@@ -503,10 +506,10 @@ void BusyInputGate::holdCommand(QObject *receiver, const QEvent *event, QAction 
     // release would open the menu bar.
     if (isKey(type)) {
         for (auto it = m_held.begin(); it != m_held.end();) {
-            const QWidget *window = it->aim ? it->aim->window() : nullptr;
+            const QWidget *aimWindow = it->aim ? it->aim->window() : nullptr;
             if (it->event && it->event->type() == QEvent::KeyPress && isModifier(it->event.get())
                 && it->gesture
-                && (isMainWindow(windowHandleOf(it->aim)) || isPanelKindPopup(window))) {
+                && (isMainWindow(windowHandleOf(it->aim)) || isPanelKindPopup(aimWindow))) {
                 it->gesture->fate = Gesture::Fate::Dropped;
                 it = m_held.erase(it);
             } else {
@@ -515,18 +518,28 @@ void BusyInputGate::holdCommand(QObject *receiver, const QEvent *event, QAction 
         }
     }
     // A repeat of a command still held counts once.
-    if (holdsCommand(command, action))
+    if (holdsCommand(chosen.command, chosen.action))
         return;
     Held held;
-    held.command = command;
-    held.action = action;
-    held.receiver = action ? static_cast<QObject *>(action) : receiver;
-    if (command != Command::Action)
-        held.event.reset(event->clone());
+    held.command = chosen.command;
+    held.action = chosen.action;
+    switch (chosen.command) {
+    case Command::Action:
+        held.receiver = chosen.action;
+        break;
+    case Command::Close:
+        held.receiver = window;
+        held.event = std::make_unique<QCloseEvent>();
+        break;
+    default:
+        held.receiver = QCoreApplication::instance();
+        held.event = std::make_unique<QEvent>(QEvent::Quit);
+        break;
+    }
     held.modal = QApplication::activeModalWidget();
     held.underQuestion = held.modal && answersDuringWait(held.modal);
-    held.endsSession
-        = command != Command::Action || action->property(QVantel::kEndsSessionProperty).toBool();
+    held.endsSession = chosen.command != Command::Action
+                       || chosen.action->property(QVantel::kEndsSessionProperty).toBool();
     push(std::move(held));
 }
 

@@ -166,9 +166,15 @@ private:
     // or a QVantelPopup of the window's own (its message keyboard); null when there is none.
     [[nodiscard]] const QWidget *popupStanding() const;
     [[nodiscard]] bool isPanelKindPopup(const QWidget *window) const;
-    // The command of the main window's menu bar an event chooses: a press on one of its
-    // entries, a key that is a mnemonic or shortcut of one, a shortcut event for one.
-    [[nodiscard]] QAction *commandOf(QObject *receiver, const QEvent *event) const;
+    // The command of the main window an event chooses: a press on an entry of its menu bar, a
+    // key that is a mnemonic or shortcut of one, a shortcut event for one, or the window
+    // manager's close key (Alt+F4, which reaches the program while a popup has the keyboard).
+    struct Chosen
+    {
+        Command command = Command::None;
+        QAction *action = nullptr;
+    };
+    [[nodiscard]] Chosen commandOf(QObject *receiver, const QEvent *event) const;
     [[nodiscard]] QAction *commandOfKey(const QKeySequence &key) const;
     // Where input that arrived at a popup of the panel's kind was made, when that is the main
     // window outside the panel: the widget there and the position in the window.
@@ -184,7 +190,9 @@ private:
     [[nodiscard]] QMenuBar *menuBar() const;
     void
     holdBack(QObject *receiver, const QEvent *event, std::shared_ptr<Gesture> gesture, bool begins);
-    void holdCommand(QObject *receiver, const QEvent *event, QAction *action);
+    // Queues the command chosen by madeBy (null when the window system's request has no event
+    // here), unless it is queued already.
+    void holdCommand(Chosen chosen, const QEvent *madeBy);
     void push(Held held);
     [[nodiscard]] Pages pagesAround(const QWidget *widget) const;
     [[nodiscard]] static PageState pageStateOf(const QObject *stack);

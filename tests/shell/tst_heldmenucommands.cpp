@@ -544,7 +544,9 @@ void TestHeldMenuCommands::disconnectDuringARefusedApplyFollowsItsNotice()
 
 void TestHeldMenuCommands::commandWhileApplyingChangesStands_data()
 {
-    QTest::addColumn<QString>("command"); // "click", "key" (Alt+D) or "close" (the title bar's)
+    // "click", "key" (Alt+D), "close" (the title bar's) or "close key" (Alt+F4, which reaches the
+    // program, not the window manager, while the popup has the keyboard)
+    QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("refused");
     // Chosen once the wait is over, while the notice of the refusal stands, in place of while
     // the write waits.
@@ -554,10 +556,12 @@ void TestHeldMenuCommands::commandWhileApplyingChangesStands_data()
         QTest::addRow("Disconnect clicked, %s", outcome) << "click" << refused << false;
         QTest::addRow("Alt+D, %s", outcome) << "key" << refused << false;
         QTest::addRow("Close, %s", outcome) << "close" << refused << false;
+        QTest::addRow("Alt+F4, %s", outcome) << "close key" << refused << false;
     }
     QTest::newRow("Disconnect clicked over the failure") << "click" << true << true;
     QTest::newRow("Alt+D over the failure") << "key" << true << true;
     QTest::newRow("Close over the failure") << "close" << true << true;
+    QTest::newRow("Alt+F4 over the failure") << "close key" << true << true;
 }
 
 // A command of the window chosen while "Applying changes..." stands over the panel, its write
@@ -579,7 +583,7 @@ void TestHeldMenuCommands::commandWhileApplyingChangesStands()
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     m_fake->setWriteDelay(2500);
 
-    const bool close = command == QLatin1String("close");
+    const bool close = command.startsWith(QLatin1String("close"));
     // The question comes with nothing of the panel over it.
     bool askedOverPopup = false;
     DialogScript script;
@@ -590,6 +594,8 @@ void TestHeldMenuCommands::commandWhileApplyingChangesStands()
     const auto choose = [this, &command, close] {
         if (command == QLatin1String("key"))
             typeKey(Qt::Key_D, Qt::AltModifier);
+        else if (command == QLatin1String("close key"))
+            typeKey(Qt::Key_F4, Qt::AltModifier);
         else if (close)
             closeByTitleBar();
         else
