@@ -69,15 +69,14 @@ bool endsGesture(const QEvent *event)
            || (event->type() == QEvent::KeyRelease && !isRepeat(event));
 }
 
-// Where the panel marks a dropped event: where it was made, or for a key the middle of what it
-// was aimed at.
-QPoint
-markPosition(const QEvent *event, const QPointF &global, const QWidget *aim, const QWidget *panel)
+// Whether widget, or a widget it lies in, has property set.
+bool marked(const QWidget *widget, const char *property)
 {
-    if (event->isPointerEvent())
-        return global.toPoint();
-    const QWidget *where = aim && aim->isVisible() ? aim : panel;
-    return where ? where->mapToGlobal(where->rect().center()) : QPoint();
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget->property(property).toBool())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -144,17 +143,11 @@ bool BusyInputGate::holdsWindowClose() const
     return holdsCommand(Command::Close, nullptr);
 }
 
-bool BusyInputGate::holdsAnyCommand() const
-{
-    return std::any_of(m_held.cbegin(), m_held.cend(), [](const Held &held) {
-        return held.command != Command::None;
-    });
-}
-
-bool BusyInputGate::holdsCommand(Command command, const QAction *action) const
+bool BusyInputGate::holdsCommand(std::optional<Command> command, const QAction *action) const
 {
     return std::any_of(m_held.cbegin(), m_held.cend(), [command, action](const Held &held) {
-        return held.command == command && held.action == action;
+        return command ? held.command == *command && held.action == action
+                       : held.command != Command::None;
     });
 }
 
@@ -178,7 +171,7 @@ bool BusyInputGate::eventFilter(QObject *watched, QEvent *event)
     // kind over the window. What a command sets off passes.
     if (request) {
         const bool hold = waiting || (m_client && m_client->hasTask())
-                          || (m_replayDepth == 0 && (holdsAnyCommand() || popupStanding()));
+                          || (m_replayDepth == 0 && (holdsCommand() || popupStanding()));
         if (hold)
             holdCommand({type == QEvent::Close ? Command::Close : Command::Quit, nullptr}, event);
         return hold;
@@ -312,11 +305,14 @@ bool BusyInputGate::isPanelKindPopup(const QWidget *window) const
            && (isPanelWidget(window) || qobject_cast<const QVantelPopup *>(window));
 }
 
-const QWidget *BusyInputGate::popupStanding() const
+const QWidget *BusyInputGate::popupStanding(const Held *since) const
 {
     for (const QWidget *cover : {static_cast<const QWidget *>(QApplication::activePopupWidget()),
                                  static_cast<const QWidget *>(QApplication::activeModalWidget())}) {
-        if (cover && (isPanelWidget(cover) || qobject_cast<const QVantelPopup *>(cover)))
+        const bool counts
+            = since ? cover != since->popup && cover != since->modal && isPanelWidget(cover)
+                    : isPanelWidget(cover) || qobject_cast<const QVantelPopup *>(cover);
+        if (cover && counts)
             return cover;
     }
     return nullptr;
@@ -484,7 +480,8 @@ void BusyInputGate::holdBack(QObject *receiver,
                                 "the page; its reads end"));
         m_client->endTasks();
     }
-    push(std::move(held));
+    m_held.push_back(std::move(held));
+    scheduleReplay();
 }
 
 void BusyInputGate::holdCommand(Chosen chosen, const QEvent *madeBy)
@@ -540,11 +537,6 @@ void BusyInputGate::holdCommand(Chosen chosen, const QEvent *madeBy)
     held.underQuestion = held.modal && answersDuringWait(held.modal);
     held.endsSession = chosen.command != Command::Action
                        || chosen.action->property(QVantel::kEndsSessionProperty).toBool();
-    push(std::move(held));
-}
-
-void BusyInputGate::push(Held held)
-{
     m_held.push_back(std::move(held));
     scheduleReplay();
 }
@@ -583,20 +575,9 @@ BusyInputGate::PageState BusyInputGate::pageStateOf(const QObject *stack)
 
 bool BusyInputGate::leavesPage(const Held &held)
 {
-    switch (held.event ? held.event->type() : QEvent::None) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::TouchBegin:
-    case QEvent::TabletPress:
-        break;
-    default:
-        return false;
-    }
-    for (const QWidget *widget = held.aim; widget; widget = widget->parentWidget()) {
-        if (widget->property(QVantel::kLeavesPageProperty).toBool())
-            return true;
-    }
-    return false;
+    const QEvent::Type type = held.event ? held.event->type() : QEvent::None;
+    return (isPress(type) || type == QEvent::TouchBegin || type == QEvent::TabletPress)
+           && marked(held.aim, QVantel::kLeavesPageProperty);
 }
 
 bool BusyInputGate::opensPage(const QWidget *aim)
@@ -610,26 +591,12 @@ bool BusyInputGate::opensPage(const QWidget *aim)
     return false;
 }
 
-bool BusyInputGate::followsPages(const QWidget *aim)
-{
-    for (const QWidget *widget = aim; widget; widget = widget->parentWidget()) {
-        if (widget->property(kFollowsPagesProperty).toBool())
-            return true;
-    }
-    return false;
-}
-
 bool BusyInputGate::isAtPopup(const Held &held) const
 {
     if (held.command != Command::None || held.forWindow)
         return false;
     const QWidget *at = held.aim ? held.aim.data() : widgetOf(held.receiver);
     return at && isPanelKindPopup(at->window());
-}
-
-bool BusyInputGate::waitsForPopups(const Held &held) const
-{
-    return held.command != Command::None || held.forWindow;
 }
 
 bool BusyInputGate::goesOnBetweenCalls(const Held &held) const
@@ -701,7 +668,7 @@ BusyInputGate::Fate BusyInputGate::fateOf(Held &held, bool betweenCalls)
     if (!held.onPanel && !keyForMainWindow) {
         // Input for a window of its own (a dialog outside the panel) waits, likewise, for a
         // popup of the panel that opened since.
-        return popupOpenedSince(held) ? Fate::Wait : Fate::HandOn;
+        return popupStanding(&held) ? Fate::Wait : Fate::HandOn;
     }
     return fateOnPanel(held);
 }
@@ -738,19 +705,9 @@ BusyInputGate::Fate BusyInputGate::fateOfCommand(const Held &held, bool betweenC
     return Fate::HandOn;
 }
 
-const QWidget *BusyInputGate::popupOpenedSince(const Held &held) const
-{
-    for (const QWidget *cover : {static_cast<const QWidget *>(QApplication::activePopupWidget()),
-                                 static_cast<const QWidget *>(QApplication::activeModalWidget())}) {
-        if (cover && cover != held.popup && cover != held.modal && isPanelWidget(cover))
-            return cover;
-    }
-    return nullptr;
-}
-
 const QWidget *BusyInputGate::progressOver(const Held &held) const
 {
-    const auto *message = qobject_cast<const QVantelMessage *>(popupOpenedSince(held));
+    const auto *message = qobject_cast<const QVantelMessage *>(popupStanding(&held));
     if (!message || !message->showsProgress())
         return nullptr;
     // A progress message that neither its timer nor a task at work will close stands as a
@@ -821,7 +778,11 @@ void BusyInputGate::noteDrop(const Held &held)
                  .arg(int(event->type()))
                  .arg(aim ? QString::fromLatin1(aim->metaObject()->className())
                           : QStringLiteral("a widget since deleted")));
-    const QPoint position = markPosition(event, held.global, aim, m_panel);
+    // Where it was made, or for a key the middle of what it was aimed at.
+    const QWidget *where = aim && aim->isVisible() ? aim : m_panel.data();
+    QPoint position = held.global.toPoint();
+    if (!event->isPointerEvent() && where)
+        position = where->mapToGlobal(where->rect().center());
     if (m_panel)
         DroppedInputMark::show(m_panel, position);
     emit inputDropped(position);
@@ -833,6 +794,8 @@ void BusyInputGate::deliver(Held held)
     const ksm::CallScope apart(m_client);
     const QPointer<BusyInputGate> self(this);
     const bool outerCommand = std::exchange(m_commandRunning, held.command != Command::None);
+    const QEvent *outerReplayed = m_replayed;
+    const ksm::CallScope *outerOpening = m_pageOpening;
     ++m_replayDepth;
     if (held.command == Command::Action) {
         // Carried out as the menu bar does: a menu of its own opens, any other entry acts.
@@ -841,35 +804,29 @@ void BusyInputGate::deliver(Held held)
             bar->setActiveAction(held.action);
         else if (held.action->isEnabled())
             held.action->activate(QAction::Trigger);
-        if (!self)
-            return;
-        --m_replayDepth;
-        m_commandRunning = outerCommand;
-        return;
+    } else {
+        const std::unique_ptr<QEvent> event
+            = freshCopy(held.event.get(), {held.local, held.scene, held.global});
+        // A press handed on is not the window system's own, so Qt gives no focus for it: the
+        // widget it lands on takes the focus as it would have, for the keys typed after it.
+        if (isPress(event->type()) && held.receiver) {
+            if (QWidget *focus = clickFocusOf(targetOf(held.receiver, event.get(), held.global)))
+                focus->setFocus(Qt::MouseFocusReason);
+        }
+        // A key handed on is pressed where it lands, which may be another window than it came
+        // to (a keyboard that opened meanwhile).
+        if (event->type() == QEvent::KeyPress && held.gesture)
+            held.gesture->window = windowOf(held.receiver);
+        m_replayed = event.get();
+        // What a tap on a page button, a section or a navigation row sets off builds a page.
+        if (opensPage(held.aim))
+            m_pageOpening = &apart;
+        QCoreApplication::sendEvent(held.receiver, event.get());
     }
-    const std::unique_ptr<QEvent> event
-        = freshCopy(held.event.get(), {held.local, held.scene, held.global});
-    // A press handed on is not the window system's own, so Qt gives no focus for it: the widget
-    // it lands on takes the focus as it would have, for the keys typed after it.
-    if (isPress(event->type()) && held.receiver) {
-        if (QWidget *focus = clickFocusOf(targetOf(held.receiver, event.get(), held.global)))
-            focus->setFocus(Qt::MouseFocusReason);
-    }
-    // A key handed on is pressed where it lands, which may be another window than it came to
-    // (a keyboard that opened meanwhile).
-    if (event->type() == QEvent::KeyPress && held.gesture)
-        held.gesture->window = windowOf(held.receiver);
-    const QEvent *outer = m_replayed;
-    m_replayed = event.get();
-    // What a tap on a page button, a section or a navigation row sets off builds a page.
-    const ksm::CallScope *outerOpening = m_pageOpening;
-    if (opensPage(held.aim))
-        m_pageOpening = &apart;
-    QCoreApplication::sendEvent(held.receiver, event.get());
     if (!self)
         return;
     m_pageOpening = outerOpening;
-    m_replayed = outer;
+    m_replayed = outerReplayed;
     --m_replayDepth;
     m_commandRunning = outerCommand;
 }
@@ -922,7 +879,7 @@ void BusyInputGate::replayNext()
         // A command, or input for the window, waits for the popup of the panel in front of it to
         // go. The input made after it at such a popup (a tap on it) goes on meanwhile: it is what
         // makes the popup go, and fresh input for the popup queues behind it.
-        while (fate == Fate::Wait && waitsForPopups(*turn)) {
+        while (fate == Fate::Wait && (turn->command != Command::None || turn->forWindow)) {
             turn = std::find_if(std::next(turn), m_held.end(), [this](const Held &held) {
                 return isAtPopup(held);
             });
@@ -1017,13 +974,10 @@ void BusyInputGate::endTasksForHeldRequest()
 
 void BusyInputGate::endTasksLeftByHeldTap()
 {
-    // A task that lives now while a tap that leaves the page is still held began after the tap
-    // (the tasks before it were ended when it was held). When input held with it and handed on
-    // first opened a page (a page button or a section tapped just before another), the task is
-    // that page's build, and the later tap leaves the page it builds: the task ends before this
-    // call is sent, and the tap is carried out once it has returned. Other tasks (an Apply
-    // tapped before a section) run to their end; a Back, which leaves whatever page it finds,
-    // ends nothing here, nor does a tap that will be dropped.
+    // A task living while a tap that leaves the page is still held began after the tap. When
+    // input handed on before the tap opened a page (a page button tapped just before another),
+    // the task is that page's build, which the tap leaves: it ends before this call is sent. A
+    // Back, which leaves whatever page it finds, and a tap that will be dropped end nothing.
     const ksm::CallScope *task = m_client ? m_client->scope() : nullptr;
     while (task && task->isNeutral())
         task = task->outer();
@@ -1035,7 +989,8 @@ void BusyInputGate::endTasksLeftByHeldTap()
     if (!opened)
         return;
     for (Held &held : m_held) {
-        if (leavesPage(held) && !followsPages(held.aim) && fateOf(held, false) == Fate::HandOn) {
+        if (leavesPage(held) && !marked(held.aim, kFollowsPagesProperty)
+            && fateOf(held, false) == Fate::HandOn) {
             logDebug(QStringLiteral("BusyInputGate: a tap held behind other input leaves the "
                                     "page that input opens; its reads end"));
             m_client->endTasks();

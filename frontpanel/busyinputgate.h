@@ -24,42 +24,34 @@ class CallScope;
 } // namespace ksm
 
 // Judges the user input made while the program waits for the unit, and the main window's
-// commands. Every synchronous device call runs a nested event loop; the gate, an event filter of
-// the application and the client's input gate (ksm::CCom::setInputGate()), sees what the
-// operator does meanwhile. Only the window system's (spontaneous) events and shortcuts are
-// judged; what an event handed on sets off passes, and so does input for a window that takes
-// its answer in a wait (QVantel::kAnswersDuringWaitProperty: the questions whether to exit or to
-// disconnect) and input to a loop started inside the wait (a dialog's).
+// commands. A synchronous device call runs a nested event loop; the gate, an event filter of the
+// application and the client's input gate (ksm::CCom::setInputGate()), sees what the operator does
+// meanwhile: the window system's events and the shortcuts. What an event handed on sets off
+// passes, and so does input for a question that takes its answer in a wait
+// (QVantel::kAnswersDuringWaitProperty) or for a loop started inside the wait (a dialog's).
 //
-// A gesture (a press with its moves and release; a key press with its repeats and release) gets
-// one fate when it begins: it passes, it is held back, or it is dropped. Its moves and release
-// follow that fate wherever they arrive and whatever became of its widget; the gate forgets the
-// gesture at its release. In a wait everything is held back; outside one, input queues behind
-// what is held for its window. Once the client is ready, held input is handed on in the order it
-// came, once, one event per pass of the event loop (input outside the panel also between two
-// calls that do not write), each event at the place and to the widget it was aimed at. Input on
-// the panel is dropped, with its mark (inputDropped()), where the wait replaced or removed what
-// it was aimed at: its widget gone, hidden, covered or no longer under the pointer, its page
-// given way to another, a popup of the panel opened over it. A popup that only shows progress
-// and goes by itself covers nothing: the input waits until it has gone and its task has ended. A
-// tap on a popup is the popup's; a hover and a key's repeats on the panel count for nothing; a
-// key a keyboard opened for meanwhile is the keyboard's.
-//
-// A window command (an entry of the menu bar clicked, a mnemonic or shortcut of its actions, the
-// main window's Close, the request to quit) that would be held (made in a wait, at a popup of
-// the panel's kind, behind held input, or a Close while a task lives) is turned into that command
-// where it is made, whatever popup got the input, and queued with the held input. Each is carried
-// out once, in the order made (a repeat of one still queued counts once), from the event loop
-// when no popup of the panel's kind stands, no task lives, no other command runs and what a
-// popup's answer set off has run to its end (QVantelPopup::isAnswerRunning(), and a pass of the
-// event loop for what it posted). Between two reads it goes on before the second, so that it is
-// asked within one answer, unless a task wrote or that call or the one before writes; a Close
-// or quit ends a task that only reads (its build) and is asked once the task has returned.
-//
-// A command that ends the session (Close, quit, QVantel::kEndsSessionProperty) supersedes the
-// input held before it: that input is dropped with its marks. A tap that leaves the page shown
-// (QVantel::kLeavesPageProperty) ends the reads of the page it leaves, also of one that input
-// handed on before it starts to build.
+// - A gesture (a press with its moves and release, a key press with its repeats and release) gets
+//   one fate when it begins: it passes, it is held back or it is dropped. Its moves and release
+//   follow that fate wherever they arrive; the gate forgets the gesture at its release.
+// - In a wait all input is held back; outside one, input queues behind what is held for its
+//   window. Once the client is ready, held input is handed on in order, once, one event per pass
+//   of the event loop (off the panel also before a call that does not write), where it was made.
+//   Input on the panel is dropped with its mark (inputDropped()) where the wait replaced or removed
+//   what it was aimed at; a popup that only shows progress covers nothing, the input waits for it
+//   to go. A tap on a popup is the popup's; a hover and a key's repeats on the panel count for
+//   nothing; a keyboard that opened meanwhile takes the keys typed for it.
+// - A window command (an entry of the menu bar clicked, a mnemonic or shortcut of its actions, the
+//   main window's Close, Alt+F4, the request to quit) that would be held is turned into that
+//   command where it is made, whatever popup got the input, and queued with the input. Each is
+//   carried out once, in the order made (a repeat of one still queued counts once), from the event
+//   loop once no popup of the panel's kind stands, no task lives, no other command runs and a
+//   popup's answer has run to its end, with what it posted; or before the next read of a run of
+//   reads (a page's build), unless a task wrote or that call or the one before writes. A Close or
+//   quit ends a task that only reads and is asked once the task has returned.
+// - A command that ends the session (Close, quit, QVantel::kEndsSessionProperty) supersedes the
+//   input held before it, which is dropped with its marks. A tap that leaves the page
+//   (QVantel::kLeavesPageProperty) ends the reads of the page it leaves, also of one that input
+//   handed on before it starts to build.
 //
 // A child of the panel; it sets itself as the client's gate and clears that when destroyed.
 // GUI thread only.
@@ -154,8 +146,9 @@ private:
         bool endsSession = false;
     };
 
-    [[nodiscard]] bool holdsAnyCommand() const;
-    [[nodiscard]] bool holdsCommand(Command command, const QAction *action) const;
+    // Whether command, chosen by action, is held; without command, whether any is.
+    [[nodiscard]] bool holdsCommand(std::optional<Command> command = {},
+                                    const QAction *action = nullptr) const;
     Verdict judge(QObject *receiver, QEvent *event, bool waiting, const Gesture *gesture);
     [[nodiscard]] bool isPanelWidget(const QWidget *widget) const;
     [[nodiscard]] bool isMainWindow(const QObject *receiver) const;
@@ -163,8 +156,9 @@ private:
     // Whether fresh input for receiver must queue behind input held back for the same window.
     [[nodiscard]] bool queuesBehindHeld(QObject *receiver) const;
     // A popup of the panel's kind that stands now: one of the panel's popups or modal windows,
-    // or a QVantelPopup of the window's own (its message keyboard); null when there is none.
-    [[nodiscard]] const QWidget *popupStanding() const;
+    // or a QVantelPopup of the window's own (its message keyboard); for since, one of the
+    // panel's that opened after it came. Null when there is none.
+    [[nodiscard]] const QWidget *popupStanding(const Held *since = nullptr) const;
     [[nodiscard]] bool isPanelKindPopup(const QWidget *window) const;
     // The command of the main window an event chooses: a press on an entry of its menu bar, a
     // key that is a mnemonic or shortcut of one, a shortcut event for one, or the window
@@ -193,21 +187,17 @@ private:
     // Queues the command chosen by madeBy (null when the window system's request has no event
     // here), unless it is queued already.
     void holdCommand(Chosen chosen, const QEvent *madeBy);
-    void push(Held held);
     [[nodiscard]] Pages pagesAround(const QWidget *widget) const;
     [[nodiscard]] static PageState pageStateOf(const QObject *stack);
     [[nodiscard]] static bool leavesPage(const Held &held);
     [[nodiscard]] static bool opensPage(const QWidget *aim);
-    [[nodiscard]] static bool followsPages(const QWidget *aim);
     [[nodiscard]] bool isAtPopup(const Held &held) const;
-    [[nodiscard]] bool waitsForPopups(const Held &held) const;
     // Whether input off the panel and commands may go on at the start of the call about to be
     // sent: neither that call nor the last one writes, and no task that wrote lives.
     [[nodiscard]] bool goesOnBetweenCalls(const Held &held) const;
     Fate fateOf(Held &held, bool betweenCalls);
     Fate fateOfCommand(const Held &held, bool betweenCalls);
     [[nodiscard]] Fate fateOnPanel(Held &held) const;
-    [[nodiscard]] const QWidget *popupOpenedSince(const Held &held) const;
     [[nodiscard]] const QWidget *progressOver(const Held &held) const;
     // Settles what becomes of held: its gesture takes the fate; a drop is marked.
     void settle(const Held &held, Fate fate);
