@@ -8,6 +8,7 @@
 #include "link/comclient.h"
 #include "link/sharedobjects.h"
 #include "model/comdevice.h"
+#include "settings/settingsids.h"
 #include "shell/applicationdirectory.h"
 #include "shell/closerequestwatch.h"
 #include "shell/configuration.h"
@@ -15,6 +16,8 @@
 #include "tests/support/demounit.h"
 #include "tests/support/fakequorix.h"
 #include "widgets/qvantelbutton.h"
+#include "widgets/qvantelmenuitems.h"
+#include "widgets/qvantelmenuwidget.h"
 #include "widgets/qvantelpopup.h"
 #include "widgets/qvantelvirtual.h"
 
@@ -89,6 +92,27 @@ protected:
         panel->setTiming({10, 600000, 600000});
         return QTest::qWaitFor([] { return comDevice()->loaded() && comClient()->isReady(); },
                                20000);
+    }
+
+    // A session afresh, its unit refusing the writes of refusedKeys (a "," list, none when
+    // empty), logged in, with the page pageId of the settings' Network section open (a LAN's).
+    void openNetworkPage(int pageId, const QByteArray &refusedKeys = {})
+    {
+        endSession();
+        if (!refusedKeys.isEmpty())
+            qputenv("FAKE_QUORIX_REFUSE", refusedKeys);
+        const bool started = startSession();
+        qunsetenv("FAKE_QUORIX_REFUSE");
+        QVERIFY(started);
+        QVERIFY(openAndLogIn());
+        QVantelWindow *panel = m_window->frontPanel();
+        panel->pageActivated(QVantel::SettingsNetwork);
+        QVantelMenuWidget *settings = panel->settingsPage();
+        QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == kPageNetwork);
+        QTRY_VERIFY(comClient()->isReady());
+        tap(settings->currentPage()->findItem(pageId));
+        QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == pageId);
+        QTRY_VERIFY(comClient()->isReady());
     }
 
     // Clicks an entry of the menu bar (an action's object name) as the operator does. While a

@@ -89,9 +89,6 @@ private:
     // Whether the unit has received a request matching since index from.
     [[nodiscard]] bool receivedSince(int from,
                                      const std::function<bool(const FakeRequest &)> &match) const;
-    // Logs in afresh, the unit refusing the writes of refusedKey (none when empty), and opens
-    // the Ethernet page pageId of the settings.
-    void openEthernetPage(int pageId, const QByteArray &refusedKey);
 };
 
 void TestCommandsAfterPopups::init()
@@ -334,25 +331,6 @@ void TestCommandsAfterPopups::disconnectFollowsWhatThePopupsOkSetsOff()
     QCOMPARE(script.unexpected(), 0);
 }
 
-void TestCommandsAfterPopups::openEthernetPage(int pageId, const QByteArray &refusedKey)
-{
-    endSession();
-    if (!refusedKey.isEmpty())
-        qputenv("FAKE_QUORIX_REFUSE", refusedKey);
-    const bool started = startSession();
-    qunsetenv("FAKE_QUORIX_REFUSE");
-    QVERIFY(started);
-    QVERIFY(openAndLogIn());
-    QVantelWindow *panel = m_window->frontPanel();
-    panel->pageActivated(QVantel::SettingsNetwork);
-    QVantelMenuWidget *settings = panel->settingsPage();
-    QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == kPageNetwork);
-    QTRY_VERIFY(comClient()->isReady());
-    tap(settings->currentPage()->findItem(pageId));
-    QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == pageId);
-    QTRY_VERIFY(comClient()->isReady());
-}
-
 void TestCommandsAfterPopups::clickAfterATapTheNoticeTookIsCarriedOut_data()
 {
     QTest::addColumn<QString>("click"); // "about", "headphoneButton" or "back"
@@ -375,7 +353,7 @@ void TestCommandsAfterPopups::clickAfterATapTheNoticeTookIsCarriedOut()
 {
     QFETCH(QString, click);
     QFETCH(bool, nextWait);
-    openEthernetPage(kPageEthernetFirst, {});
+    openNetworkPage(kPageEthernetFirst);
     if (QTest::currentTestFailed())
         return;
     QVantelWindow *panel = m_window->frontPanel();
@@ -475,7 +453,7 @@ void TestCommandsAfterPopups::clickAfterATapTheNoticeTookIsCarriedOut()
 // is asked once, and Yes ends the session.
 void TestCommandsAfterPopups::altDForTheWindowFollowsARefusedApply()
 {
-    openEthernetPage(kPageEthernetFirst + 1, "mode");
+    openNetworkPage(kPageEthernetFirst + 1, "mode");
     if (QTest::currentTestFailed())
         return;
     QVantelWindow *panel = m_window->frontPanel();

@@ -112,21 +112,10 @@ void TestHeldMenuCommands::leaveNextRequestUnanswered(const std::function<void()
 
 void TestHeldMenuCommands::changeLinkModeOnFirstLan(bool refused)
 {
-    endSession();
-    if (refused)
-        qputenv("FAKE_QUORIX_REFUSE", "link_mode");
-    const bool started = startSession();
-    qunsetenv("FAKE_QUORIX_REFUSE");
-    QVERIFY(started);
-    QVERIFY(openAndLogIn());
-    QVantelWindow *panel = m_window->frontPanel();
-    panel->pageActivated(QVantel::SettingsNetwork);
-    QVantelMenuWidget *settings = panel->settingsPage();
-    QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == kPageNetwork);
-    QTRY_VERIFY(comClient()->isReady());
-    tap(settings->currentPage()->findItem(kPageEthernetFirst));
-    QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == kPageEthernetFirst);
-    QTRY_VERIFY(comClient()->isReady());
+    openNetworkPage(kPageEthernetFirst, refused ? "link_mode" : "");
+    if (QTest::currentTestFailed())
+        return;
+    QVantelMenuWidget *settings = m_window->frontPanel()->settingsPage();
     QVantelMenuItem *linkMode = settings->currentPage()->findItem(kRowEthernetLinkMode);
     QVERIFY(linkMode && linkMode->currentValue());
     const QList<QVantelMenuItem::Value> values = linkMode->values();
