@@ -168,14 +168,20 @@ bool BusyInputGate::eventFilter(QObject *watched, QEvent *event)
     // The main window's Close and the request to quit ask their questions once the wait is
     // over and no task lives under them (a task would go on under the question and return into
     // an answered close), after the commands made before them and with no popup of the panel's
-    // kind over the window. What a command sets off passes.
+    // kind over the window. One made while a command is carried out (again, under the question
+    // whether to exit) is that command's.
     if (request) {
         const bool hold = waiting || (m_client && m_client->hasTask())
-                          || (m_replayDepth == 0 && (holdsCommand() || popupStanding()));
+                          || (!m_commandRunning && (holdsCommand() || popupStanding()));
         if (hold)
             holdCommand({type == QEvent::Close ? Command::Close : Command::Quit, nullptr}, event);
         return hold;
     }
+
+    // What an event handed on sets off (its window passing it on to a widget) is part of it. The
+    // window system's own input reaches a window first, and is judged as ever.
+    if (m_replayDepth > 0 && !waiting && !qobject_cast<const QWindow *>(watched))
+        return false;
 
     // A press begins a gesture of its button (a double click goes on with the press before
     // it), a key that is no repeat one of its key; anything else of the button or key goes on
@@ -222,8 +228,6 @@ bool BusyInputGate::eventFilter(QObject *watched, QEvent *event)
     // A question whose answer ends the wait (Yes to Exit closes the link) takes it at once.
     if (waiting && answersDuringWait(watched))
         return false;
-    if (m_replayDepth > 0 && !waiting)
-        return false;
     switch (judge(watched, event, waiting, gesture.get())) {
     case Verdict::Pass:
         return false;
@@ -262,8 +266,8 @@ BusyInputGate::judge(QObject *receiver, QEvent *event, bool waiting, const Gestu
         const bool hover = type == QEvent::MouseMove && buttonsOf(event) == Qt::NoButton;
         verdict = (hover || isRepeat(event)) && isPanelWidget(target) ? Verdict::Drop
                                                                       : Verdict::HoldBack;
-    } else if (queuesBehindHeld(atWindow && m_panel ? m_panel->window()->windowHandle()
-                                                    : receiver)) {
+    } else if (queuesBehindHeld(atWindow && m_panel ? m_panel->window()->windowHandle() : receiver,
+                                event)) {
         verdict = Verdict::HoldBack;
     } else if (QApplication::activePopupWidget()
                && (windowAimOf(event, target, global, atWindow)
@@ -318,15 +322,22 @@ const QWidget *BusyInputGate::popupStanding(const Held *since) const
     return nullptr;
 }
 
-bool BusyInputGate::queuesBehindHeld(QObject *receiver) const
+bool BusyInputGate::queuesBehindHeld(QObject *receiver, const QEvent *event) const
 {
     if (m_held.empty() || (m_client && !m_client->isReady()))
         return false;
     const QWidget *window = widgetOf(receiver);
     window = window ? window->window() : nullptr;
-    return std::any_of(m_held.cbegin(), m_held.cend(), [window](const Held &held) {
+    // A button is pressed again only once its last press and release have gone on, in whatever
+    // window they were made; a tap on a popup of the panel's kind is the popup's, as ever.
+    const QWidget *at = targetOf(receiver, event, placeOf(receiver, event).global);
+    const Qt::MouseButtons pressed
+        = isPress(event->type()) && !(at && isPanelKindPopup(at->window())) ? buttonsOf(event)
+                                                                            : Qt::NoButton;
+    return std::any_of(m_held.cbegin(), m_held.cend(), [window, pressed](const Held &held) {
         const QWidget *heldWindow = widgetOf(held.receiver);
-        return !heldWindow || !window || heldWindow->window() == window;
+        return !heldWindow || !window || heldWindow->window() == window
+               || (held.event && (buttonsOf(held.event.get()) & pressed));
     });
 }
 
@@ -652,9 +663,11 @@ BusyInputGate::Fate BusyInputGate::fateOf(Held &held, bool betweenCalls)
         || (type == QEvent::MouseMove && buttonsOf(held.event.get()) != Qt::NoButton))
         return Fate::HandOn;
     // A dialog outside the panel that opened since (the question of a command handed on
-    // meanwhile) keeps the input waiting until it is gone.
+    // meanwhile) keeps the input waiting until it is gone; a popup of the panel's kind is judged
+    // below, as one over the panel.
     QWidget *modal = blockingModal(held.aim ? held.aim.data() : widgetOf(held.receiver));
-    if (modal && modal != held.modal && !isPanelWidget(modal))
+    if (modal && modal != held.modal && !isPanelWidget(modal)
+        && !qobject_cast<const QVantelPopup *>(modal))
         return Fate::Wait;
     if (held.forWindow) {
         const bool writing = m_client && m_client->hasWritingTask();
@@ -835,7 +848,8 @@ void BusyInputGate::dropSupersededInput()
 {
     // A Close or a Disconnect made after other input in the same wait is the operator's last
     // word: whatever the answer to its question, the input before it is not carried out, minutes
-    // later, on a page the operator has stopped looking at. The commands before it are.
+    // later, on a page the operator has stopped looking at. The commands before it are, and the
+    // moves and releases of a gesture whose press was handed on follow it.
     const auto last = std::find_if(m_held.crbegin(), m_held.crend(), [](const Held &held) {
         return held.endsSession && held.receiver;
     });
@@ -843,7 +857,10 @@ void BusyInputGate::dropSupersededInput()
     std::deque<Held> dropped;
     for (std::ptrdiff_t i = 0, kept = 0; i < superseded; ++i) {
         auto it = m_held.begin() + kept;
-        if (it->command != Command::None) {
+        const bool goesOn = it->gesture && !it->begins
+                            && (it->gesture->fate == Gesture::Fate::Passed
+                                || it->gesture->fate == Gesture::Fate::HandedOn);
+        if (it->command != Command::None || goesOn) {
             ++kept;
             continue;
         }

@@ -153,8 +153,9 @@ private:
     [[nodiscard]] bool isPanelWidget(const QWidget *widget) const;
     [[nodiscard]] bool isMainWindow(const QObject *receiver) const;
     [[nodiscard]] static bool answersDuringWait(QObject *receiver);
-    // Whether fresh input for receiver must queue behind input held back for the same window.
-    [[nodiscard]] bool queuesBehindHeld(QObject *receiver) const;
+    // Whether fresh input for receiver must queue behind input held back for the same window, or
+    // behind a held press or release of the button it presses.
+    [[nodiscard]] bool queuesBehindHeld(QObject *receiver, const QEvent *event) const;
     // A popup of the panel's kind that stands now: one of the panel's popups or modal windows,
     // or a QVantelPopup of the window's own (its message keyboard); for since, one of the
     // panel's that opened after it came. Null when there is none.
