@@ -31,6 +31,7 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // The real main window against the demo unit on loopback, with a configuration directory of its
@@ -123,18 +124,62 @@ protected:
         QMenuBar *bar = m_window->menuBar();
         auto *action = m_window->findChild<QAction *>(actionName);
         QVERIFY(action);
-        const QPoint at = bar->mapToGlobal(bar->actionGeometry(action).center());
-        QWidget *grabber = QApplication::activePopupWidget();
-        QWidget *window = grabber ? grabber : m_window.get();
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, window->mapFromGlobal(at));
+        clickAt(m_window.get(), bar->mapToGlobal(bar->actionGeometry(action).center()));
     }
 
-    // Types a key as the window system hands it on: to the window that has the keyboard (a
-    // popup, while one stands), else to the main window.
-    void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    // Presses the left button at global and lets it go, as the window system hands the two on:
+    // each to the popup that has grabbed the pointer, if one stands, else the press to window and
+    // the release to the window that took the press; a window that no longer shows takes nothing,
+    // the main window under it does.
+    void clickAt(QWidget *window, const QPoint &global) const
     {
-        QWindow *focus = QGuiApplication::focusWindow();
-        QTest::keyClick(focus ? focus : m_window->windowHandle(), key, modifiers);
+        const auto taker = [this](QWidget *other) {
+            QWidget *popup = QApplication::activePopupWidget();
+            QWidget *chosen = popup ? popup : other;
+            return chosen && chosen->isVisible() ? chosen : m_window.get();
+        };
+        const QPointer<QWidget> pressed = taker(window);
+        m_buttonDown = true;
+        QTest::mousePress(
+            pressed->windowHandle(), Qt::LeftButton, {}, pressed->mapFromGlobal(global));
+        m_buttonDown = false;
+        QWidget *released = taker(pressed);
+        QTest::mouseRelease(
+            released->windowHandle(), Qt::LeftButton, {}, released->mapFromGlobal(global));
+    }
+
+    // Types a key as the window system hands it on: each press and release (of the modifiers
+    // held for it, too) to the window that has the keyboard when it comes (a popup, while one
+    // stands: it has grabbed the keyboard), else to the main window. pressing runs just before
+    // the key itself goes down, after its modifiers (what they set off may run in between).
+    void typeKey(Qt::Key key,
+                 Qt::KeyboardModifiers modifiers = {},
+                 const std::function<void()> &pressing = {}) const
+    {
+        const auto send = [this](bool press, int code, Qt::KeyboardModifiers held) {
+            QWindow *window = QGuiApplication::focusWindow();
+            if (QWidget *popup = QApplication::activePopupWidget())
+                window = popup->windowHandle();
+            QTest::simulateEvent(
+                window ? window : m_window->windowHandle(), press, code, held, QString(), false);
+        };
+        const std::pair<Qt::KeyboardModifier, Qt::Key> keysOf[]
+            = {{Qt::ShiftModifier, Qt::Key_Shift},
+               {Qt::ControlModifier, Qt::Key_Control},
+               {Qt::AltModifier, Qt::Key_Alt}};
+        Qt::KeyboardModifiers held;
+        for (const auto &[modifier, modifierKey] : keysOf) {
+            if (modifiers & modifier)
+                send(true, modifierKey, held |= modifier);
+        }
+        if (pressing)
+            pressing();
+        send(true, key, held);
+        send(false, key, held);
+        for (const auto &[modifier, modifierKey] : keysOf) {
+            if (modifiers & modifier)
+                send(false, modifierKey, held &= ~modifier);
+        }
     }
 
     // Taps control as the operator does.
@@ -161,6 +206,9 @@ protected:
         QCoreApplication::instance()->notify(m_window->windowHandle(), &close);
     }
 
+    // clickAt() holds the button down: the program carries out its press (and may wait for the
+    // unit while doing so) before the release comes.
+    mutable bool m_buttonDown = false;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeQuorix> m_fake;
     std::unique_ptr<Quorix> m_window;
