@@ -16,6 +16,8 @@
 #include "tests/support/demounit.h"
 #include "tests/support/fakequorix.h"
 #include "widgets/qvantelbutton.h"
+#include "widgets/qvantelmenuheader.h"
+#include "widgets/qvantelmenuitem.h"
 #include "widgets/qvantelmenuitems.h"
 #include "widgets/qvantelmenuwidget.h"
 #include "widgets/qvantelpopup.h"
@@ -31,6 +33,7 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -114,6 +117,23 @@ protected:
         tap(settings->currentPage()->findItem(pageId));
         QTRY_VERIFY(settings->currentPage() && settings->currentPage()->id() == pageId);
         QTRY_VERIFY(comClient()->isReady());
+    }
+
+    // On the first LAN's page: changes its link mode to another of its values, not applied.
+    void changeLinkMode() const
+    {
+        QVantelMenuWidget *settings = m_window->frontPanel()->settingsPage();
+        QVERIFY(settings->currentPage() && settings->currentPage()->id() == kPageEthernetFirst);
+        QVantelMenuItem *linkMode = settings->currentPage()->findItem(kRowEthernetLinkMode);
+        QVERIFY(linkMode && linkMode->currentValue());
+        const QList<QVantelMenuItem::Value> values = linkMode->values();
+        const auto other = std::find_if(values.cbegin(), values.cend(), [&](const auto &value) {
+            return value.value != linkMode->currentValue()->value;
+        });
+        QVERIFY(other != values.cend());
+        linkMode->selectValue(other->value, true, false);
+        settings->itemCommitted(linkMode);
+        QVERIFY(settings->header()->applyIcon()->isVisible());
     }
 
     // Clicks an entry of the menu bar (an action's object name) as the operator does. While a

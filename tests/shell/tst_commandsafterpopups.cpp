@@ -358,16 +358,9 @@ void TestCommandsAfterPopups::clickAfterATapTheNoticeTookIsCarriedOut()
         return;
     QVantelWindow *panel = m_window->frontPanel();
     QVantelMenuWidget *settings = panel->settingsPage();
-    QVantelMenuItem *linkMode = settings->currentPage()->findItem(kRowEthernetLinkMode);
-    QVERIFY(linkMode && linkMode->currentValue());
-    const QList<QVantelMenuItem::Value> values = linkMode->values();
-    const auto other = std::find_if(values.cbegin(), values.cend(), [&](const auto &value) {
-        return value.value != linkMode->currentValue()->value;
-    });
-    QVERIFY(other != values.cend());
-    linkMode->selectValue(other->value, true, false);
-    settings->itemCommitted(linkMode);
-    QVERIFY(settings->header()->applyIcon()->isVisible());
+    changeLinkMode();
+    if (QTest::currentTestFailed())
+        return;
     m_fake->setWriteDelay(3000);
 
     bool readyAtAbout = false;

@@ -115,17 +115,7 @@ void TestHeldMenuCommands::changeLinkModeOnFirstLan(bool refused)
     openNetworkPage(kPageEthernetFirst, refused ? "link_mode" : "");
     if (QTest::currentTestFailed())
         return;
-    QVantelMenuWidget *settings = m_window->frontPanel()->settingsPage();
-    QVantelMenuItem *linkMode = settings->currentPage()->findItem(kRowEthernetLinkMode);
-    QVERIFY(linkMode && linkMode->currentValue());
-    const QList<QVantelMenuItem::Value> values = linkMode->values();
-    const auto other = std::find_if(values.cbegin(), values.cend(), [&](const auto &value) {
-        return value.value != linkMode->currentValue()->value;
-    });
-    QVERIFY(other != values.cend());
-    linkMode->selectValue(other->value, true, false);
-    settings->itemCommitted(linkMode);
-    QVERIFY(settings->header()->applyIcon()->isVisible());
+    changeLinkMode();
 }
 
 QString TestHeldMenuCommands::statusText() const
