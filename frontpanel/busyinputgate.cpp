@@ -19,6 +19,7 @@
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QStackedLayout>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -143,6 +144,11 @@ bool BusyInputGate::holdsWindowClose() const
     return holdsCommand(Command::Close, nullptr);
 }
 
+bool BusyInputGate::holdsEndOfProgram() const
+{
+    return holdsCommand(Command::Close, nullptr) || holdsCommand(Command::Quit, nullptr);
+}
+
 bool BusyInputGate::holdsCommand(std::optional<Command> command, const QAction *action) const
 {
     return std::any_of(m_held.cbegin(), m_held.cend(), [command, action](const Held &held) {
@@ -157,6 +163,13 @@ bool BusyInputGate::eventFilter(QObject *watched, QEvent *event)
     if (event == m_replayed)
         return false;
     const QEvent::Type type = event->type();
+    // A popup or dialog that goes, however it was closed (its timer, a call, a key a tool sent),
+    // may be what held input or a command waits for: the queue looks again at once.
+    if ((type == QEvent::Hide || type == QEvent::WindowUnblocked) && !m_held.empty()
+        && watched->isWidgetType() && static_cast<const QWidget *>(watched)->isWindow()) {
+        scheduleReplay();
+        return false;
+    }
     if (!isShortcut(type) && !event->spontaneous())
         return false;
     const bool request = (type == QEvent::Close && isMainWindow(watched))
@@ -260,6 +273,11 @@ BusyInputGate::judge(QObject *receiver, QEvent *event, bool waiting, const Gestu
     if (type == QEvent::ShortcutOverride)
         return waiting && isPanelWidget(target) ? Verdict::Drop : Verdict::Pass;
     const bool atWindow = gesture && gesture->atWindow;
+    // A loop that input handed on started (a dialog's, a message box's), outside a wait: the
+    // input is that loop's own, as for a dialog opened in a wait. Nothing held can go before the
+    // loop ends anyway.
+    if (!waiting && m_replayDepth > 0 && QThread::currentThread()->loopLevel() > m_deliverLoopLevel)
+        return Verdict::Pass;
     Verdict verdict = Verdict::Pass;
     if (waiting) {
         // A hover and the repeats of a key held on the panel would pile up behind the wait.
@@ -275,10 +293,26 @@ BusyInputGate::judge(QObject *receiver, QEvent *event, bool waiting, const Gestu
         // Made at the main window outside the panel while a popup of the panel's kind has the
         // pointer and the keyboard: the window's, not the popup's; it waits for the popup to go.
         verdict = Verdict::HoldBack;
+    } else if (isGoing(receiver) && commandOf(receiver, event).command != Command::None) {
+        // A command's key that reached a popup as it went is not lost with it.
+        verdict = Verdict::HoldBack;
     }
     return verdict == Verdict::HoldBack && commandOf(receiver, event).command != Command::None
                ? Verdict::Command
                : verdict;
+}
+
+bool BusyInputGate::isGoing(QObject *receiver) const
+{
+    const QWidget *main = m_panel ? m_panel->window() : nullptr;
+    if (const auto *handle = qobject_cast<const QWindow *>(receiver)) {
+        if (main && handle == main->windowHandle())
+            return false;
+        const QWidget *window = widgetOf(receiver);
+        return !handle->isVisible() || !window || !window->isVisible();
+    }
+    const QWidget *widget = widgetOf(receiver);
+    return widget && widget->window() != main && !widget->window()->isVisible();
 }
 
 bool BusyInputGate::answersDuringWait(QObject *receiver)
@@ -403,6 +437,10 @@ BusyInputGate::Chosen BusyInputGate::commandOf(QObject *receiver, const QEvent *
         const auto *key = static_cast<const QKeyEvent *>(event);
         const QWidget *target = targetOf(receiver, event, {});
         const QWidget *window = target ? target->window() : nullptr;
+        // Typed as a popup went (hidden, or deleted with its window): the keyboard is the main
+        // window's again.
+        if (isGoing(receiver))
+            window = main;
         if (key->isAutoRepeat() || isModifier(event)
             || (window != main && !isPanelKindPopup(window)))
             return {};
@@ -461,12 +499,23 @@ void BusyInputGate::holdBack(QObject *receiver,
     // Made at a popup over the window outside the panel: aimed where it was made.
     if (const std::optional<WindowAim> where
         = windowAimOf(event, held.aim, held.global, gesture && gesture->atWindow)) {
-        held.receiver = m_panel->window()->windowHandle();
-        held.aim = where->aim;
-        held.local = where->local;
-        held.scene = where->local;
+        aimAtMainWindow(held, where->aim);
         if (gesture && isPress(type))
             gesture->atWindow = true;
+    } else if (begins && isPress(type) && held.aim && isPassingProgress(held.aim->window())) {
+        // A popup that only shows progress covers nothing: what lies under it now is what the
+        // tap is for, should the popup go before the tap is judged.
+        const QWidget *main = m_panel->window();
+        const QPoint at = main->mapFromGlobal(held.global).toPoint();
+        if (main->rect().contains(at)) {
+            held.madeAtProgress = true;
+            held.progress = held.aim->window();
+            held.beneath = main->childAt(at);
+            if (!held.beneath)
+                held.beneath = m_panel->window();
+            if (isPanelWidget(held.beneath))
+                held.beneathPages = pagesAround(held.beneath);
+        }
     }
     held.onPanel = isPanelWidget(held.aim);
     const QWidget *main = m_panel ? m_panel->window() : nullptr;
@@ -642,6 +691,27 @@ BusyInputGate::Fate BusyInputGate::fateOf(Held &held, bool betweenCalls)
 {
     if (held.command != Command::None)
         return fateOfCommand(held, betweenCalls);
+    // The moves and release of a press the main window took go there, wherever they came.
+    if (held.gesture && held.gesture->atWindow && !held.begins)
+        aimAtMainWindow(held);
+    // Made at a popup that only shows progress, which has gone since: the tap is for what lay
+    // under it, and is judged as if it had been made there, once the task that showed the popup
+    // has ended. While the popup stands, the tap is the popup's.
+    if (held.madeAtProgress && (!held.progress || !held.progress->isVisible())) {
+        held.madeAtProgress = false;
+        held.aim = held.beneath;
+        if (!held.aim)
+            return Fate::Drop;
+        aimAtMainWindow(held);
+        held.onPanel = isPanelWidget(held.aim);
+        held.forWindow = !held.onPanel && held.aim->window() == m_panel->window();
+        held.pages = held.beneathPages;
+        held.popup = nullptr;
+        held.modal = nullptr;
+        held.waitedForProgress = true;
+        if (held.gesture)
+            held.gesture->atWindow = true;
+    }
     if (!held.receiver)
         return Fate::Drop;
     // A move, repeat or release goes with its press or key: dropped with it, else to whatever
@@ -720,14 +790,32 @@ BusyInputGate::Fate BusyInputGate::fateOfCommand(const Held &held, bool betweenC
 
 const QWidget *BusyInputGate::progressOver(const Held &held) const
 {
-    const auto *message = qobject_cast<const QVantelMessage *>(popupStanding(&held));
+    const QWidget *popup = popupStanding(&held);
+    return isPassingProgress(popup) ? popup : nullptr;
+}
+
+bool BusyInputGate::isPassingProgress(const QWidget *window) const
+{
+    const auto *message = qobject_cast<const QVantelMessage *>(window);
     if (!message || !message->showsProgress())
-        return nullptr;
+        return false;
     // A progress message that neither its timer nor a task at work will close stands as a
     // notice does.
-    const bool goes = message->autoCloseTimer()->isActive() || message->autoCloseMs() > 0
-                      || (m_client && m_client->hasTask());
-    return goes ? message : nullptr;
+    return message->autoCloseTimer()->isActive() || message->autoCloseMs() > 0
+           || (m_client && m_client->hasTask());
+}
+
+void BusyInputGate::aimAtMainWindow(Held &held, QWidget *aim) const
+{
+    QWidget *main = m_panel ? m_panel->window() : nullptr;
+    if (!main || !main->windowHandle())
+        return;
+    const QPointF at = main->mapFromGlobal(held.global);
+    held.receiver = main->windowHandle();
+    held.local = at;
+    held.scene = at;
+    if (aim)
+        held.aim = aim;
 }
 
 BusyInputGate::Fate BusyInputGate::fateOnPanel(Held &held) const
@@ -809,6 +897,8 @@ void BusyInputGate::deliver(Held held)
     const bool outerCommand = std::exchange(m_commandRunning, held.command != Command::None);
     const QEvent *outerReplayed = m_replayed;
     const ksm::CallScope *outerOpening = m_pageOpening;
+    const int outerLoopLevel
+        = std::exchange(m_deliverLoopLevel, QThread::currentThread()->loopLevel());
     ++m_replayDepth;
     if (held.command == Command::Action) {
         // Carried out as the menu bar does: a menu of its own opens, any other entry acts.
@@ -839,40 +929,32 @@ void BusyInputGate::deliver(Held held)
     if (!self)
         return;
     m_pageOpening = outerOpening;
+    m_deliverLoopLevel = outerLoopLevel;
     m_replayed = outerReplayed;
     --m_replayDepth;
     m_commandRunning = outerCommand;
 }
 
-void BusyInputGate::dropSupersededInput()
+void BusyInputGate::askSessionEndFirst()
 {
     // A Close or a Disconnect made after other input in the same wait is the operator's last
-    // word: whatever the answer to its question, the input before it is not carried out, minutes
-    // later, on a page the operator has stopped looking at. The commands before it are, and the
-    // moves and releases of a gesture whose press was handed on follow it.
-    const auto last = std::find_if(m_held.crbegin(), m_held.crend(), [](const Held &held) {
+    // word, and only its Yes ends anything: it is asked before the input made before it, which
+    // waits for the answer. After Yes that input finds what it was aimed at gone with the session
+    // and is dropped with its marks; after Cancel it is carried out, in the order made. The
+    // commands before it keep their order, and the moves and releases of a gesture whose press
+    // was handed on follow that press.
+    const auto last = std::find_if(m_held.rbegin(), m_held.rend(), [](const Held &held) {
         return held.endsSession && held.receiver;
     });
-    const auto superseded = std::distance(last, m_held.crend()) - 1;
-    std::deque<Held> dropped;
-    for (std::ptrdiff_t i = 0, kept = 0; i < superseded; ++i) {
-        auto it = m_held.begin() + kept;
-        const bool goesOn = it->gesture && !it->begins
-                            && (it->gesture->fate == Gesture::Fate::Passed
-                                || it->gesture->fate == Gesture::Fate::HandedOn);
-        if (it->command != Command::None || goesOn) {
-            ++kept;
-            continue;
-        }
-        dropped.push_back(std::move(*it));
-        m_held.erase(it);
-    }
-    if (dropped.empty())
+    if (last == m_held.rend())
         return;
-    logDebug(QStringLiteral("BusyInputGate: input made before a Close or Disconnect while waiting "
-                            "for the device dropped: the question supersedes it"));
-    for (const Held &held : dropped)
-        settle(held, Fate::Drop);
+    const auto end = last.base();
+    std::stable_partition(m_held.begin(), end, [](const Held &held) {
+        return held.command != Command::None
+               || (held.gesture && !held.begins
+                   && (held.gesture->fate == Gesture::Fate::Passed
+                       || held.gesture->fate == Gesture::Fate::HandedOn));
+    });
 }
 
 void BusyInputGate::scheduleReplay()
@@ -889,7 +971,7 @@ void BusyInputGate::replayNext()
     // A wait running now keeps everything until it is over; its end asks again.
     if (m_client && !m_client->isReady())
         return;
-    dropSupersededInput();
+    askSessionEndFirst();
     while (!m_held.empty()) {
         auto turn = m_held.begin();
         Fate fate = fateOf(*turn, false);
@@ -934,7 +1016,7 @@ void BusyInputGate::handOnBetweenCalls()
     // taken for a Connect). The input goes on from the event loop instead.
     if (!m_client || m_client->state() != RpcConnection::Connected)
         return;
-    dropSupersededInput();
+    askSessionEndFirst();
     endTasksForHeldRequest();
     // A tap outside the panel that leaves the page (the window's headphone and phone buttons)
     // is handed on here, before the call: the build it leaves ends first, so that the call is

@@ -28,7 +28,8 @@ class CallScope;
 // application and the client's input gate (ksm::CCom::setInputGate()), sees what the operator does
 // meanwhile: the window system's events and the shortcuts. What an event handed on sets off
 // passes, and so does input for a question that takes its answer in a wait
-// (QVantel::kAnswersDuringWaitProperty) or for a loop started inside the wait (a dialog's).
+// (QVantel::kAnswersDuringWaitProperty) or for a loop started inside the wait or by input handed
+// on (a dialog's).
 //
 // - A gesture (a press with its moves and release, a key press with its repeats and release) gets
 //   one fate when it begins: it passes, it is held back or it is dropped. Its moves and release
@@ -37,9 +38,11 @@ class CallScope;
 //   window. Once the client is ready, held input is handed on in order, once, one event per pass
 //   of the event loop (off the panel also before a call that does not write), where it was made.
 //   Input on the panel is dropped with its mark (inputDropped()) where the wait replaced or removed
-//   what it was aimed at; a popup that only shows progress covers nothing, the input waits for it
-//   to go. A tap on a popup is the popup's; a hover and a key's repeats on the panel count for
-//   nothing; a keyboard that opened meanwhile takes the keys typed for it.
+//   what it was aimed at. A popup that only shows progress and goes by itself covers nothing: the
+//   input waits for it to go, and a tap made on it while it stood is, once it has gone, a tap on
+//   what lay under it. A tap on any other popup is the popup's; a hover and a key's repeats on the
+//   panel count for nothing; a keyboard that opened meanwhile takes the keys typed for it. The
+//   queue looks again as soon as a popup or dialog goes, however it was closed.
 // - A window command (an entry of the menu bar clicked, a mnemonic or shortcut of its actions, the
 //   main window's Close, Alt+F4, the request to quit) that would be held is turned into that
 //   command where it is made, whatever popup got the input, and queued with the input. Each is
@@ -47,9 +50,11 @@ class CallScope;
 //   loop once no popup of the panel's kind stands, no task lives, no other command runs and a
 //   popup's answer has run to its end, with what it posted; or before the next read of a run of
 //   reads (a page's build), unless a task wrote or that call or the one before writes. A Close or
-//   quit ends a task that only reads and is asked once the task has returned.
-// - A command that ends the session (Close, quit, QVantel::kEndsSessionProperty) supersedes the
-//   input held before it, which is dropped with its marks. A tap that leaves the page
+//   quit ends a task that only reads and is asked once the task has returned (the window builds
+//   the page afresh after Cancel).
+// - A command that ends the session (Close, quit, QVantel::kEndsSessionProperty) is asked before
+//   the input held before it, which waits for the answer: after Yes it finds its aim gone and is
+//   dropped with its marks, after Cancel it is carried out. A tap that leaves the page
 //   (QVantel::kLeavesPageProperty) ends the reads of the page it leaves, also of one that input
 //   handed on before it starts to build.
 //
@@ -77,6 +82,8 @@ public:
     // it (Qt drops such a request): the Close is queued as a command.
     void holdWindowClose();
     [[nodiscard]] bool holdsWindowClose() const;
+    // The main window's Close or the request to quit is held.
+    [[nodiscard]] bool holdsEndOfProgram() const;
 
 signals:
     // A press, wheel step, touch or key made during a wait was dropped; globalPosition is where
@@ -135,6 +142,13 @@ private:
         Pages pages;
         // A popup that only shows progress came over it since: it waits for its task too.
         bool waitedForProgress = false;
+        // Made at a popup that only shows progress and goes by itself (madeAtProgress): once
+        // that popup has gone, it is input for what lay under it then (beneath, with the pages
+        // shown around that), as if the popup had never been there.
+        bool madeAtProgress = false;
+        QPointer<QWidget> progress;
+        QPointer<QWidget> beneath;
+        Pages beneathPages;
         // Input at the main window outside the panel (its bar of buttons): it waits while a
         // popup of the panel's kind stands.
         bool forWindow = false;
@@ -153,6 +167,9 @@ private:
     [[nodiscard]] bool isPanelWidget(const QWidget *widget) const;
     [[nodiscard]] bool isMainWindow(const QObject *receiver) const;
     [[nodiscard]] static bool answersDuringWait(QObject *receiver);
+    // Whether receiver is a window other than the main one that is hidden or being deleted (a
+    // popup going as a key comes to it).
+    [[nodiscard]] bool isGoing(QObject *receiver) const;
     // Whether fresh input for receiver must queue behind input held back for the same window, or
     // behind a held press or release of the button it presses.
     [[nodiscard]] bool queuesBehindHeld(QObject *receiver, const QEvent *event) const;
@@ -200,11 +217,16 @@ private:
     Fate fateOfCommand(const Held &held, bool betweenCalls);
     [[nodiscard]] Fate fateOnPanel(Held &held) const;
     [[nodiscard]] const QWidget *progressOver(const Held &held) const;
+    // Whether window is a popup that only shows progress and goes by itself (its timer, or the
+    // task at work, closes it).
+    [[nodiscard]] bool isPassingProgress(const QWidget *window) const;
+    // Aims held at the main window where it was made: at the widget there, or at aim.
+    void aimAtMainWindow(Held &held, QWidget *aim = nullptr) const;
     // Settles what becomes of held: its gesture takes the fate; a drop is marked.
     void settle(const Held &held, Fate fate);
     void noteDrop(const Held &held);
     void deliver(Held held);
-    void dropSupersededInput();
+    void askSessionEndFirst();
     void replayNext();
     void scheduleReplay();
     void handOnBetweenCalls();
@@ -219,6 +241,9 @@ private:
     // The event being handed on, and how many are on the stack (a handler may run a loop).
     const QEvent *m_replayed = nullptr;
     int m_replayDepth = 0;
+    // The thread's loop level where the innermost input handed on went: a loop deeper than that
+    // was started by what it set off.
+    int m_deliverLoopLevel = 0;
     bool m_replayScheduled = false;
     // A command is being carried out: the next waits for its end.
     bool m_commandRunning = false;

@@ -305,6 +305,7 @@ QString QVantelWindow::rememberedAddress(int link) const
 void QVantelWindow::pageActivated(QVantel::Page page)
 {
     int target = page;
+    m_pageDue = -1;
     if (target == m_currentPage || target < 0 || !m_pageStack)
         return;
     if (target != QVantel::LoginPage && comClient()->state() != RpcConnection::Connected)
@@ -360,8 +361,13 @@ void QVantelWindow::pageActivated(QVantel::Page page)
         ++m_entriesOpening;
         const bool opened = menu->showEntry(entry, entryTarget);
         --m_entriesOpening;
-        if (!opened)
+        if (!opened) {
+            // The close of the program, asked for while the page was read, ended its build: the
+            // page is shown should the question be answered Cancel.
+            if (m_inputGate && m_inputGate->holdsEndOfProgram())
+                m_pageDue = page;
             return;
+        }
         if (m_currentPage != QVantel::SettingsPage)
             menu->returnPage = QVantel::Page(m_currentPage);
         target = QVantel::SettingsPage;

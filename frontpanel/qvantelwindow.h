@@ -418,4 +418,7 @@ private:
     bool m_initPending = false;
     // Settings entries being opened now (their pages built, the window not yet showing them).
     int m_entriesOpening = 0;
+    // A page the operator asked for whose build the program's close ended: only Yes ends
+    // anything, so once the question has been answered otherwise it is built afresh and shown.
+    int m_pageDue = -1;
 };

@@ -159,7 +159,7 @@ bool QVantelWindow::hasWorkToDrain() const
 
 bool QVantelWindow::hasWorkAfterMessages() const
 {
-    return m_readAfresh != 0 || (m_settings && m_settings->hasDueRereads());
+    return m_pageDue >= 0 || m_readAfresh != 0 || (m_settings && m_settings->hasDueRereads());
 }
 
 bool QVantelWindow::isIdleForWorkAfterMessages() const
@@ -178,6 +178,12 @@ void QVantelWindow::runWorkAfterMessages()
     // the question. The work stays due and is looked at again until the question has gone.
     if (sessionQuestionStands()) {
         m_paceTimer->start(kQuestionLookAgainMs);
+        return;
+    }
+    // The operator's own page comes first, and at once.
+    if (m_pageDue >= 0) {
+        pageActivated(QVantel::Page(std::exchange(m_pageDue, -1)));
+        scheduleDrain();
         return;
     }
     // However fast the news asks for it, the unit is read at most half the time: the program

@@ -58,6 +58,7 @@ void QVantelWindow::stateChanged(RpcConnection::ConnectionState state)
     m_cachedLevels.fill(kNoLevel);
     m_deferredMessages.clear();
     m_readAfresh = 0;
+    m_pageDue = -1;
     m_floodSeen.invalidate();
     m_floodMessages = 0;
     m_floodLeftHeld = false;

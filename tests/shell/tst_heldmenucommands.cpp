@@ -210,8 +210,9 @@ void TestHeldMenuCommands::commandHeldThroughAReadGivenUp()
     QTRY_VERIFY(!settings->message());
     QTRY_COMPARE_WITH_TIMEOUT(script.titles().size(), 1, 5000);
     QVERIFY2(script.titles().first().contains(asked), qPrintable(script.titles().first()));
-    // The tap made before the command was dropped with its mark where it was made.
-    QCOMPARE(dropped.count(), tapFirst ? 1 : 0);
+    // The tap made before the command waited for its answer: Yes left it nothing to land on, and
+    // it was dropped with its mark where it was made.
+    QTRY_COMPARE(dropped.count(), tapFirst ? 1 : 0);
     if (tapFirst)
         QCOMPARE(dropped.constFirst().constFirst().toPoint(), otherAt);
     if (command == QLatin1String("connectAction")) {

@@ -68,8 +68,8 @@ private slots:
 
     void barButtonHeldBehindAPageButton_data();
     void barButtonHeldBehindAPageButton();
-    void tapHeldBeforeAQuestionToEndIsDropped_data();
-    void tapHeldBeforeAQuestionToEndIsDropped();
+    void tapHeldBeforeAQuestionToEndWaitsForItsAnswer_data();
+    void tapHeldBeforeAQuestionToEndWaitsForItsAnswer();
 
 private:
     // One read of the unit that it answers late; during runs while it waits.
@@ -180,7 +180,7 @@ void TestWindowButtonsWait::barButtonHeldBehindAPageButton()
     keyboard->close();
 }
 
-void TestWindowButtonsWait::tapHeldBeforeAQuestionToEndIsDropped_data()
+void TestWindowButtonsWait::tapHeldBeforeAQuestionToEndWaitsForItsAnswer_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("yes");
@@ -191,10 +191,10 @@ void TestWindowButtonsWait::tapHeldBeforeAQuestionToEndIsDropped_data()
 }
 
 // A tap on the panel that writes to the unit, then the title bar's Close or the menu's
-// Disconnect (clicked or by its shortcut), in one wait: the command is the operator's last word.
-// Whatever the answer to its question, the tap is dropped with its mark, and nothing is written,
-// then or later.
-void TestWindowButtonsWait::tapHeldBeforeAQuestionToEndIsDropped()
+// Disconnect (clicked or by its shortcut), in one wait: the command is asked first, and only its
+// Yes ends anything. After Yes the tap is dropped with its mark and nothing is written; after
+// Cancel the tap is carried out, its write sent once the question has been answered.
+void TestWindowButtonsWait::tapHeldBeforeAQuestionToEndWaitsForItsAnswer()
 {
     QFETCH(QString, command);
     QFETCH(bool, yes);
@@ -222,7 +222,12 @@ void TestWindowButtonsWait::tapHeldBeforeAQuestionToEndIsDropped()
     }
 
     DialogScript script;
-    script.thenButton(yes ? QMessageBox::Yes : QMessageBox::Cancel);
+    // The requests the unit had when the question was answered.
+    int askedAt = -1;
+    script.then([&](QDialog &) {
+        askedAt = m_fake->requestCount();
+        return int(yes ? QMessageBox::Yes : QMessageBox::Cancel);
+    });
     m_fake->setReplyDelay(200);
     const int before = int(m_fake->requests().size());
     whileWaiting([&] {
@@ -248,12 +253,19 @@ void TestWindowButtonsWait::tapHeldBeforeAQuestionToEndIsDropped()
     // Long enough for a tap carried out late to be written.
     QTest::qWait(500);
     const QList<FakeRequest> requests = m_fake->requests();
-    for (int i = before; i < requests.size(); ++i)
-        QVERIFY2(!isWrite(requests.at(i)), qPrintable(QString::fromUtf8(requests.at(i).body)));
+    int writes = 0;
+    for (int i = before; i < requests.size(); ++i) {
+        if (!isWrite(requests.at(i)))
+            continue;
+        ++writes;
+        // Nothing of the tap went out before the question was answered.
+        QVERIFY2(i >= askedAt, qPrintable(QString::fromUtf8(requests.at(i).body)));
+    }
+    QCOMPARE(writes, yes ? 0 : 1);
     // After Yes to Disconnect the page shows nothing of the unit any more.
     if (!yes)
-        QCOMPARE(toggle->isChecked(), onBefore);
-    QCOMPARE(dropped.count(), 1);
+        QCOMPARE(toggle->isChecked(), !onBefore);
+    QCOMPARE(dropped.count(), yes ? 1 : 0);
     QVERIFY(m_window->isVisible());
     QCOMPARE(comClient()->isEngaged(), !yes);
     QCOMPARE(panel->shownPage(), int(yes ? QVantel::LoginPage : QVantel::AudioInputPage));
