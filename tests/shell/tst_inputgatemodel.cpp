@@ -257,6 +257,13 @@ private:
         // The popup that stood when it was made, which had the pointer: the tap is its.
         QPointer<QWidget> popup;
         bool popupStood = false;
+        // Made while a notice that only shows progress and goes by itself stood: once it has
+        // gone, the tap is for what lay under it (beneath), on the pages shown then.
+        QPointer<QWidget> progress;
+        QPointer<QWidget> beneath;
+        int shownPage = -1;
+        QPointer<QWidget> menuPage;
+        bool landedBeneath = false;
         // QTest's mouse clock when it was made: its press and release carry a later time, and
         // the next tap's a later one still.
         quint64 madeAt = 0;
@@ -352,6 +359,7 @@ private:
     void notePress(QWidget *receiver, const QMouseEvent *press);
     void noteRelease(QWidget *receiver, const QMouseEvent *release);
     void noteKeyboard(QVantelVirtual *keyboard);
+    void noteDropUnderProgress(const QPoint &at);
     [[nodiscard]] bool isPending(Command command) const;
     [[nodiscard]] bool isIdle() const;
     [[nodiscard]] BusyInputGate *gate() const;
@@ -462,8 +470,10 @@ bool TestInputGateModel::openSession()
     if (!inputGate)
         return false;
     connect(inputGate, &BusyInputGate::inputDropped, this, [this](const QPoint &at) {
-        if (m_recording && m_run)
+        if (m_recording && m_run) {
             m_run->marks << at;
+            noteDropUnderProgress(at);
+        }
     });
     // Before any step armed on a request: the step sees the delay set.
     connect(m_fake.get(), &FakeQuorix::requestReceived, this, &TestInputGateModel::answerLate);
@@ -880,6 +890,13 @@ void TestInputGateModel::tapControl(QWidget *control, const QString &what)
     tap.popupStood = popup != nullptr;
     if (popup && !isWithin(control, popup))
         tap.popup = popup;
+    if (auto *notice = qobject_cast<QVantelMessage *>(popup); notice && notice->showsProgress()
+        && (notice->autoCloseTimer()->isActive() || comClient()->hasTask())) {
+        tap.progress = notice;
+        tap.beneath = m_window->childAt(m_window->mapFromGlobal(tap.global));
+        tap.shownPage = m_window->frontPanel()->shownPage();
+        tap.menuPage = m_window->frontPanel()->settingsPage()->currentPage();
+    }
     tap.madeAt = mouseClockNow();
     m_run->taps.push_back(tap);
     // A popup standing has grabbed the pointer: the window system hands it the tap, wherever
@@ -1157,6 +1174,29 @@ bool TestInputGateModel::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+void TestInputGateModel::noteDropUnderProgress(const QPoint &at)
+{
+    // A progress notice covers nothing: a tap made on it and dropped once it had gone must have
+    // found what lay under it replaced, covered or on another page.
+    QVantelWindow *panel = m_window->frontPanel();
+    for (const Tap &tap : m_run->taps) {
+        if (!tap.beneath || tap.pressed || tap.global != at || tap.progress)
+            continue;
+        const bool stillThere
+            = tap.beneath->isVisible()
+              && isWithin(m_window->childAt(m_window->mapFromGlobal(at)), tap.beneath)
+              && !QApplication::activePopupWidget() && !QApplication::activeModalWidget()
+              && panel->shownPage() == tap.shownPage
+              && panel->settingsPage()->currentPage() == tap.menuPage;
+        if (stillThere) {
+            m_run->misaimed << QStringLiteral("\"%1\", made while a progress notice stood, was "
+                                              "dropped once the notice had gone, though %2 was "
+                                              "still there")
+                                   .arg(tap.what, describeWidget(tap.beneath));
+        }
+    }
+}
+
 void TestInputGateModel::noteKeyboard(QVantelVirtual *keyboard)
 {
     if (keyboard->objectName() != QLatin1String("messageKeyboard")
@@ -1207,10 +1247,16 @@ void TestInputGateModel::notePress(QWidget *receiver, const QMouseEvent *press)
         tap->taker = receiver;
     tap->pressed = true;
     tap->pressedOn = receiver;
+    // Made at a progress notice, and not the notice's: it landed where it was made, on what lay
+    // under the notice (its release follows it there).
+    const bool beneath = tap->beneath && !isWithin(receiver, tap->progress)
+                         && (isWithin(receiver, tap->beneath) || isWithin(receiver, tap->aim));
+    if (!again && beneath)
+        tap->landedBeneath = true;
     if (again) {
         m_run->misaimed << QStringLiteral("the press of \"%1\" came twice, the second time to %2")
                                .arg(tap->what, describeWidget(receiver));
-    } else if (!isWithin(receiver, tap->aim) && !isWithin(receiver, tap->popup)) {
+    } else if (!beneath && !isWithin(receiver, tap->aim) && !isWithin(receiver, tap->popup)) {
         m_run->misaimed << QStringLiteral("the press of \"%1\" reached %2, not %3")
                                .arg(tap->what, describeWidget(receiver), describeWidget(tap->aim));
     }
@@ -1221,7 +1267,7 @@ void TestInputGateModel::noteRelease(QWidget *receiver, const QMouseEvent *relea
     Tap *tap = tapOf(release);
     // A popup that stood took the press; a popup that closes on a press outside it leaves the
     // release to the window system.
-    if (!tap || tap->popupStood)
+    if (!tap || (tap->popupStood && !tap->landedBeneath))
         return;
     if (tap->releasedOn && isWithin(tap->releasedOn, receiver)) {
         tap->releasedOn = receiver;
@@ -1347,7 +1393,7 @@ QStringList TestInputGateModel::checkRun() const
     problems << run.misaimed;
     QList<QPoint> marks = run.marks;
     for (const Tap &tap : run.taps) {
-        if (tap.popupStood)
+        if (tap.popupStood && !tap.beneath)
             continue;
         // A press that left its page (a row that opens another) leaves its release nowhere
         // to go.
