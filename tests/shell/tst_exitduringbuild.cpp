@@ -333,8 +333,13 @@ void TestExitDuringBuild::closeWhileTheMenuOpensFromTheMainPage()
 
     QCOMPARE(sentAtQuestion, sentAtClose);
     QVERIFY(!taskUnderQuestion);
+    // Only Yes ends anything: after Cancel the settings the operator tapped are shown, their
+    // first section built afresh.
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->frontPanel()->currentPage() == QVantel::SettingsPage
+                                 && menu() && menu()->currentPage()
+                                 && menu()->currentPage()->id() == kPageNetwork,
+                             30000);
     QTRY_VERIFY_WITH_TIMEOUT(comClient()->isReady() && !comClient()->hasTask(), 20000);
-    QCOMPARE(m_window->frontPanel()->currentPage(), int(QVantel::MainPage));
     QVERIFY(m_window->isVisible());
     QCOMPARE(comClient()->state(), RpcConnection::Connected);
 }
