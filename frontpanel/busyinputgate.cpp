@@ -659,6 +659,11 @@ bool BusyInputGate::isAtPopup(const Held &held) const
     return at && isPanelKindPopup(at->window());
 }
 
+bool BusyInputGate::waitsForItsPress(const Held &held)
+{
+    return held.gesture && !held.begins && held.gesture->fate == Gesture::Fate::Held;
+}
+
 bool BusyInputGate::goesOnBetweenCalls(const Held &held) const
 {
     // Nothing goes before a write: the operator's change (what an OK or an Apply asked for) is
@@ -691,8 +696,13 @@ BusyInputGate::Fate BusyInputGate::fateOf(Held &held, bool betweenCalls)
 {
     if (held.command != Command::None)
         return fateOfCommand(held, betweenCalls);
-    // The moves and release of a press the main window took go there, wherever they came.
-    if (held.gesture && held.gesture->atWindow && !held.begins)
+    // The moves and release of a press the main window took go there, wherever they came (a
+    // popup that opened since grabbed the pointer).
+    if (held.gesture && !held.begins
+        && (held.gesture->atWindow
+            || (held.event && held.event->isPointerEvent() && m_panel
+                && held.gesture->window == m_panel->window()
+                && windowOf(held.receiver) != m_panel->window())))
         aimAtMainWindow(held);
     // Made at a popup that only shows progress, which has gone since: the tap is for what lay
     // under it, and is judged as if it had been made there, once the task that showed the popup
@@ -977,8 +987,11 @@ void BusyInputGate::replayNext()
         Fate fate = fateOf(*turn, false);
         // A command, or input for the window, waits for the popup of the panel in front of it to
         // go. The input made after it at such a popup (a tap on it) goes on meanwhile: it is what
-        // makes the popup go, and fresh input for the popup queues behind it.
-        while (fate == Fate::Wait && (turn->command != Command::None || turn->forWindow)) {
+        // makes the popup go, and fresh input for the popup queues behind it. The release of a
+        // press that waits (the popup grabbed the pointer as it came) waits with its press, and
+        // the taps after it go on.
+        while (fate == Fate::Wait
+               && (turn->command != Command::None || turn->forWindow || waitsForItsPress(*turn))) {
             turn = std::find_if(std::next(turn), m_held.end(), [this](const Held &held) {
                 return isAtPopup(held);
             });

@@ -210,6 +210,8 @@ private:
     [[nodiscard]] static bool leavesPage(const Held &held);
     [[nodiscard]] static bool opensPage(const QWidget *aim);
     [[nodiscard]] bool isAtPopup(const Held &held) const;
+    // A move, repeat or release whose press or key is still held back.
+    [[nodiscard]] static bool waitsForItsPress(const Held &held);
     // Whether input off the panel and commands may go on at the start of the call about to be
     // sent: neither that call nor the last one writes, and no task that wrote lives.
     [[nodiscard]] bool goesOnBetweenCalls(const Held &held) const;
