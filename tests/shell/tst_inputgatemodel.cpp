@@ -45,6 +45,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -76,6 +77,10 @@ constexpr int kStuckMs = 1500;
 // A step armed for the next wait comes anyway once the program has been idle this long (after the
 // program's own keep-alive probe has been given the chance to make a wait).
 constexpr int kNoWaitMs = 16;
+// A command held behind a dialog runs in the pass of the event loop after the dialog has gone
+// (or the one after, once what the dialog's answer posted has run); this many passes with nothing
+// in its way, it waits for something else.
+constexpr int kHeldCommandPasses = 8;
 // The keys of the message keyboard.
 constexpr int kLastLetterKey = 25;
 constexpr int kCancelKey = 28;
@@ -244,8 +249,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The steps a run opens with, as its start asks.
-    enum class Opening { Apply, MessageButton, Letter };
+    // The steps a run opens with, as its start asks: the first LAN's Apply; the message keyboard
+    // and a letter in it; a page button of the main page with, in a wait of the page's build, a
+    // Close, or "?" and a Disconnect right after it.
+    enum class Opening {
+        Apply,
+        MessageButton,
+        Letter,
+        PageButton,
+        CloseInWait,
+        AboutInWait,
+        DisconnectAtOnce,
+    };
 
     // A tap the run made: on a control of the panel or of the window's bar, on a popup's
     // control, or on an entry of the menu bar.
@@ -264,6 +279,10 @@ private:
         int shownPage = -1;
         QPointer<QWidget> menuPage;
         bool landedBeneath = false;
+        // A page button of the main page: the page it opens (shown, and the settings section
+        // shown then, or -1).
+        int opensPage = -1;
+        int opensSection = -1;
         // QTest's mouse clock when it was made: its press and release carry a later time, and
         // the next tap's a later one still.
         quint64 madeAt = 0;
@@ -318,6 +337,8 @@ private:
         QList<QPoint> marks;
         QStringList misaimed;
         int applyTaps = 0;
+        // The About box is run as a dialog of its own, closed without the operator's input.
+        bool realAbout = false;
     };
 
     // A session logged in, the window active, every dialog seen and answered.
@@ -354,12 +375,18 @@ private:
     // What is seen.
     int answerDialog(QDialog &dialog);
     [[nodiscard]] QWidget *panelPopupStanding() const;
+    // A modal dialog of the shell (not a popup of the panel's kind) stands.
+    [[nodiscard]] static bool dialogStanding();
     [[nodiscard]] QStringList unansweredWrites() const;
     [[nodiscard]] Tap *tapOf(const QMouseEvent *event);
     void notePress(QWidget *receiver, const QMouseEvent *press);
     void noteRelease(QWidget *receiver, const QMouseEvent *release);
     void noteKeyboard(QVantelVirtual *keyboard);
     void noteDropUnderProgress(const QPoint &at);
+    // Runs the About box as a real dialog that a timer closes (a synthetic Escape a tool sends,
+    // or a call): a command held behind it must not wait for further input.
+    int runAboutClosedByItself(QDialog &dialog);
+    void watchHeldCommands(int round);
     [[nodiscard]] bool isPending(Command command) const;
     [[nodiscard]] bool isIdle() const;
     [[nodiscard]] BusyInputGate *gate() const;
@@ -392,6 +419,14 @@ private:
     QString m_armedPopupName;
     QElapsedTimer m_idleFor;
     bool m_probed = false;
+    // Once a dialog has closed by itself, no step comes until the commands held behind it have
+    // run, or have stood with nothing in their way for kHeldCommandPasses passes of the event
+    // loop.
+    bool m_watchingHeld = false;
+    // Each watch counts its own passes: one posted for a watch since ended does not count.
+    int m_watchRound = 0;
+    QElapsedTimer m_heldWatchFor;
+    int m_passesFree = 0;
 };
 
 void TestInputGateModel::initTestCase()
@@ -654,6 +689,11 @@ QStringList TestInputGateModel::runSequence(quint32 seed)
         run.opening = {Opening::Apply};
     else if (start > 70)
         run.opening = {Opening::MessageButton, Opening::Letter};
+    else if (start > 20)
+        run.opening = {Opening::PageButton, Opening::CloseInWait};
+    else if (start > 10)
+        run.opening = {Opening::PageButton, Opening::AboutInWait, Opening::DisconnectAtOnce};
+    run.realAbout = start <= 20 || chance(30);
     if (!prepare(onFirstLan))
         return {QStringLiteral("the run could not reach its start")};
 
@@ -708,15 +748,22 @@ bool TestInputGateModel::armNextStep()
     const Run &run = *m_run;
     if (run.stepsStarted >= run.stepCount)
         return false;
-    if (!run.opening.empty())
-        return true;
-    // A notice that goes by itself is often waited out.
     QWidget *popup = panelPopupStanding();
-    const auto *message = qobject_cast<const QVantelMessage *>(popup);
-    const bool goesByItself = message && message->showsProgress();
-    int moment = pick(1, goesByItself ? 160 : 100);
-    if (moment > 85 && !popup)
-        moment = pick(1, 85);
+    int moment = 0;
+    if (!run.opening.empty()) {
+        const Opening next = run.opening.front();
+        if (next != Opening::CloseInWait && next != Opening::AboutInWait)
+            return true;
+        // In the next wait: of the page's build the run opened with.
+        moment = 50;
+    } else {
+        // A notice that goes by itself is often waited out.
+        const auto *message = qobject_cast<const QVantelMessage *>(popup);
+        const bool goesByItself = message && message->showsProgress();
+        moment = pick(1, goesByItself ? 160 : 100);
+        if (moment > 85 && !popup)
+            moment = pick(1, 85);
+    }
     if (moment <= 30)
         return true;
     if (moment <= 65) {
@@ -789,6 +836,15 @@ void TestInputGateModel::runNextStep(const QString &moment)
     if (m_buttonDown) {
         QTimer::singleShot(10, this, [this, moment] {
             runNextStep(moment + QStringLiteral(", once the button was up"));
+        });
+        return;
+    }
+    // A dialog stands over the window and takes no taps of the run; once it has closed by
+    // itself, the commands held behind it come before anything more of the operator's.
+    if (dialogStanding() || m_watchingHeld) {
+        const QString later = QStringLiteral(", once the dialog had gone");
+        QTimer::singleShot(10, this, [this, moment, later] {
+            runNextStep(moment.endsWith(later) ? moment : moment + later);
         });
         return;
     }
@@ -890,13 +946,27 @@ void TestInputGateModel::tapControl(QWidget *control, const QString &what)
     tap.popupStood = popup != nullptr;
     if (popup && !isWithin(control, popup))
         tap.popup = popup;
-    if (auto *notice = qobject_cast<QVantelMessage *>(popup); notice && notice->showsProgress()
+    if (auto *notice = qobject_cast<QVantelMessage *>(popup);
+        notice && notice->showsProgress()
         && (notice->autoCloseTimer()->isActive() || comClient()->hasTask())) {
         tap.progress = notice;
         tap.beneath = m_window->childAt(m_window->mapFromGlobal(tap.global));
         tap.shownPage = m_window->frontPanel()->shownPage();
         tap.menuPage = m_window->frontPanel()->settingsPage()->currentPage();
     }
+    QVantelMainPage *main = m_window->frontPanel()->mainPage();
+    if (control == main->statusButton()) {
+        tap.opensPage = QVantel::SettingsPage;
+        tap.opensSection = kPageStatus;
+    } else if (control == main->settingsButton()) {
+        tap.opensPage = QVantel::SettingsPage;
+        tap.opensSection = kPageNetwork;
+    } else if (control == main->mixingButton()) {
+        tap.opensPage = QVantel::AudioPage;
+    }
+    // A dialog standing over the window takes the tap, as a popup would.
+    if (dialogStanding())
+        tap.popupStood = true;
     tap.madeAt = mouseClockNow();
     m_run->taps.push_back(tap);
     // A popup standing has grabbed the pointer: the window system hands it the tap, wherever
@@ -957,6 +1027,36 @@ void TestInputGateModel::makeStep(int index, const QString &moment, std::optiona
     }
     if (opening == Opening::Letter && keyboard)
         choose(1, typeLetter);
+    const Controls pageButtons
+        = opening == Opening::PageButton && m_window->frontPanel()->shownPage() == QVantel::MainPage
+              ? panelControls()
+              : Controls();
+    if (!pageButtons.empty()) {
+        choose(1, [&] {
+            const auto &[button, name]
+                = pageButtons.at(size_t(pick(0, int(pageButtons.size()) - 1)));
+            what = QStringLiteral("tap %1").arg(name);
+            tapControl(button, what);
+        });
+    }
+    if (opening == Opening::CloseInWait) {
+        choose(1, [&] {
+            what = QStringLiteral("the title bar's Close");
+            makeCommand(Command::Exit, false);
+        });
+    }
+    if (opening == Opening::AboutInWait) {
+        choose(1, [&] {
+            what = QStringLiteral("click \"?\" in the menu bar");
+            clickCommand(QStringLiteral("aboutAction"), Command::About);
+        });
+    }
+    if (opening == Opening::DisconnectAtOnce) {
+        choose(1, [&] {
+            what = QStringLiteral("Alt+D");
+            makeCommand(Command::Disconnect, true);
+        });
+    }
 
     // Else anything the operator could do now.
     const bool open = choices.empty();
@@ -1089,7 +1189,96 @@ int TestInputGateModel::answerDialog(QDialog &dialog)
     // Every question cancelled, so that the session goes on.
     if (qobject_cast<QMessageBox *>(&dialog))
         return int(QMessageBox::Cancel);
+    if (m_recording && m_run && m_run->realAbout
+        && commandOfTitle(dialog.windowTitle()) == Command::About)
+        return runAboutClosedByItself(dialog);
     return int(QDialog::Accepted);
+}
+
+int TestInputGateModel::runAboutClosedByItself(QDialog &dialog)
+{
+    const int closeMs = pick(5, 80);
+    const bool byKey = chance(60);
+    m_run->steps << QStringLiteral("then: the About box closes after %1 ms, by %2")
+                        .arg(closeMs)
+                        .arg(byKey ? QStringLiteral("an Escape a tool sends to it")
+                                   : QStringLiteral("a call"));
+    QTimer::singleShot(closeMs, &dialog, [&dialog, byKey] {
+        if (!byKey) {
+            dialog.done(QDialog::Accepted);
+            return;
+        }
+        // Sent to the dialog, as remote-control and accessibility tools send keys: not through
+        // the window system.
+        QCoreApplication::postEvent(
+            &dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            &dialog, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    });
+    // A box that takes no input is closed in the end, so that the run can be judged.
+    bool tookNoInput = false;
+    QTimer::singleShot(3000, &dialog, [&dialog, &tookNoInput] {
+        tookNoInput = true;
+        dialog.done(QDialog::Rejected);
+    });
+    const int result = dialog.exec();
+    // The window manager gives the keyboard back to the main window once the box has gone.
+    m_window->activateWindow();
+    if (m_run) {
+        if (tookNoInput)
+            m_run->misaimed << QStringLiteral("the About box took no Escape and no call");
+        m_heldWatchFor.start();
+        m_passesFree = 0;
+        m_watchingHeld = true;
+        // Counted in passes of the event loop, not in time: a slow machine makes no difference.
+        const int round = ++m_watchRound;
+        QTimer::singleShot(0, this, [this, round] { watchHeldCommands(round); });
+    }
+    return result;
+}
+
+void TestInputGateModel::watchHeldCommands(int round)
+{
+    if (!m_watchingHeld || round != m_watchRound)
+        return;
+    const auto stop = [this] {
+        m_watchingHeld = false;
+        m_heldWatchFor.invalidate();
+    };
+    if (!m_recording || !m_run) {
+        stop();
+        return;
+    }
+    std::vector<Command> held;
+    for (const Command command : {Command::About, Command::Disconnect, Command::Exit}) {
+        if (isPending(command))
+            held.push_back(command);
+    }
+    if (held.empty() || m_heldWatchFor.elapsed() > 5000) {
+        stop();
+        return;
+    }
+    QTimer::singleShot(0, this, [this, round] { watchHeldCommands(round); });
+    if (!isIdle() || panelPopupStanding() || QApplication::activeModalWidget()
+        || QApplication::activePopupWidget()) {
+        m_passesFree = 0;
+        return;
+    }
+    if (++m_passesFree < kHeldCommandPasses)
+        return;
+    QStringList names;
+    for (const Command command : held)
+        names << commandName(command);
+    m_run->misaimed << QStringLiteral("%1, held once the About box had closed by itself, waited "
+                                      "for further input with nothing in its way")
+                           .arg(names.join(QStringLiteral(", ")));
+    stop();
+}
+
+bool TestInputGateModel::dialogStanding()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && !qobject_cast<QVantelPopup *>(modal);
 }
 
 QWidget *TestInputGateModel::panelPopupStanding() const
@@ -1311,6 +1500,9 @@ void TestInputGateModel::settle()
     overall.start();
     while (overall.elapsed() < 10000) {
         QTest::qWait(5);
+        // The commands held behind a dialog that closed by itself come before any answer.
+        if (m_watchingHeld)
+            continue;
         if (isIdle()) {
             if (QVantelVirtual *keyboard = messageKeyboard(); keyboard && answerOnce(keyboard)) {
                 answer(keyboard->key(kCancelKey),
@@ -1427,6 +1619,28 @@ QStringList TestInputGateModel::checkRun() const
             continue;
         }
         problems << QStringLiteral("a write no input asked for: %1").arg(describeRequest(request));
+    }
+
+    // Only Yes ends anything: the page button tapped last on the window has its page shown,
+    // whatever was asked and cancelled while the page was built.
+    const Tap *last = nullptr;
+    for (const Tap &tap : run.taps) {
+        if (tap.pressed && (!tap.taker || tap.taker->window() == m_window.get()))
+            last = &tap;
+    }
+    if (last && last->opensPage >= 0 && last->released && last->taker
+        && isWithin(last->taker, last->aim)) {
+        QVantelWindow *panel = m_window->frontPanel();
+        const QVantelMenuItems *section = panel->settingsPage()->currentPage();
+        const int sectionId = section ? section->id() : -1;
+        if (panel->shownPage() != last->opensPage
+            || (last->opensSection >= 0 && sectionId != last->opensSection)) {
+            problems << QStringLiteral("\"%1\" was carried out, and its page is not shown (page "
+                                       "%2 is, section %3)")
+                            .arg(last->what)
+                            .arg(panel->shownPage())
+                            .arg(sectionId);
+        }
     }
 
     const QString leftovers = gateLeftovers(gate());
