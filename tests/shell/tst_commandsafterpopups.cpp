@@ -70,6 +70,8 @@ private slots:
     void clickAfterATapTheNoticeTookIsCarriedOut_data();
     void clickAfterATapTheNoticeTookIsCarriedOut();
     void altDForTheWindowFollowsARefusedApply();
+    void disconnectFollowsTheUnitsReportOfTheOk();
+    void closeRightAfterTheOkFollowsTheHeldDisconnect();
 
 private:
     // An open popup of the panel, its OK, and whether what the OK sets off has gone out to the
@@ -502,6 +504,113 @@ void TestCommandsAfterPopups::altDForTheWindowFollowsARefusedApply()
     QTest::qWait(200);
     QCOMPARE(script.texts().size(), 1);
     QCOMPARE(script.unexpected(), 0);
+}
+
+// Disconnect chosen while the message keyboard stands, then its OK: the unit shows the message on
+// its display and, before it answers, reports that to its controllers, this program too. The
+// report comes while the OK's call waits, so the window shows it once the OK's answer is over,
+// from the event loop. It is part of what the OK set off: it shows before "Are you sure to
+// disconnect?" is asked, and the question waits until it has been tapped away; asked first, the
+// question would stand over a panel that had not yet shown what the unit did with the message.
+void TestCommandsAfterPopups::disconnectFollowsTheUnitsReportOfTheOk()
+{
+    QVERIFY(openAndLogIn());
+    QVantelWindow *panel = m_window->frontPanel();
+    OpenPopup open;
+    openPopup(Popup::MessageKeyboard, open);
+    if (QTest::currentTestFailed())
+        return;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m_fake.get(),
+                          &FakeQuorix::requestReceived,
+                          this,
+                          [this, connection](const FakeRequest &request) {
+                              if (!request.isCommand(QStringLiteral("display")))
+                                  return;
+                              disconnect(*connection);
+                              const QString message = request.value(QStringLiteral("message"));
+                              QVERIFY(m_fake->pushEvent(QStringLiteral("display"),
+                                                        {{QStringLiteral("message"), message}}));
+                          });
+
+    DialogScript script;
+    script.thenButton(QMessageBox::Yes);
+    clickMenu(QStringLiteral("connectAction"));
+    QTest::qWait(200);
+    QCOMPARE(script.titles(), QStringList());
+    clickInPopup(open.ok);
+
+    QTRY_VERIFY_WITH_TIMEOUT((panel->messagePopup() && panel->messagePopup()->isVisible())
+                                 || !script.titles().isEmpty(),
+                             10000);
+    QVERIFY2(script.titles().isEmpty(), "asked before the unit's report of the message showed");
+    QPointer<QVantelMessage> report = panel->messagePopup();
+    QCOMPARE(report->text(), QStringLiteral("On air in 5"));
+    QVERIFY(open.carriedOut());
+    // Nothing is asked over the report; once it is tapped away, Disconnect is.
+    QTest::qWait(QVantelMessage::kClickGuardMs + 200);
+    QCOMPARE(script.titles(), QStringList());
+    QVERIFY(report && report->isVisible());
+    QTest::mouseClick(report->windowHandle(), Qt::LeftButton, {}, report->rect().center());
+    QTRY_COMPARE_WITH_TIMEOUT(script.texts(), QStringList{kDisconnectQuestion}, 5000);
+    QVERIFY(!report || !report->isVisible());
+    QTRY_COMPARE(panel->currentPage(), int(QVantel::LoginPage));
+    QVERIFY(!comClient()->isEngaged());
+    QTest::qWait(200);
+    QCOMPARE(script.texts().size(), 1);
+    QCOMPARE(script.unexpected(), 0);
+}
+
+// Disconnect chosen while the message keyboard stands, then its OK, which sends the message;
+// Disconnect then waits one pass of the event loop for what the OK's answer posted. The title
+// bar's Close comes in that pass, when the program waits for nothing and no popup stands, but
+// Disconnect is still queued: the Close is carried out after it, in the order the two were made,
+// not asked at once ahead of it. Cancel to both keeps the window and the session.
+void TestCommandsAfterPopups::closeRightAfterTheOkFollowsTheHeldDisconnect()
+{
+    QVERIFY(openAndLogIn());
+    auto *gate = m_window->frontPanel()->findChild<BusyInputGate *>();
+    QVERIFY(gate);
+    OpenPopup open;
+    openPopup(Popup::MessageKeyboard, open);
+    if (QTest::currentTestFailed())
+        return;
+
+    DialogScript script;
+    script.thenButton(QMessageBox::Cancel);
+    script.thenButton(QMessageBox::Cancel);
+    bool closeMade = false;
+    bool disconnectQueuedAtClose = false;
+    bool freeAtClose = false;
+    // Connected after the window's own slot, the OK's answer: runs once the message has gone out.
+    connect(open.popup, &QVantelPopup::popupClosed, this, [&] {
+        QTimer::singleShot(0, this, [&] {
+            disconnectQueuedAtClose = gate->holdsInputOffPanel() && script.titles().isEmpty();
+            freeAtClose = comClient()->isReady() && !comClient()->hasTask()
+                          && !QApplication::activePopupWidget()
+                          && !QApplication::activeModalWidget();
+            closeMade = true;
+            closeByTitleBar();
+        });
+    });
+    clickMenu(QStringLiteral("connectAction"));
+    QTest::qWait(200);
+    QCOMPARE(script.titles(), QStringList());
+    clickInPopup(open.ok);
+
+    QTRY_COMPARE_WITH_TIMEOUT(script.texts().size(), 2, 10000);
+    QVERIFY(closeMade);
+    QVERIFY(disconnectQueuedAtClose);
+    QVERIFY(freeAtClose);
+    QVERIFY(open.carriedOut());
+    QCOMPARE(script.texts(),
+             (QStringList{kDisconnectQuestion, QStringLiteral("Are you sure to exit?")}));
+    QTest::qWait(200);
+    QCOMPARE(script.texts().size(), 2);
+    QCOMPARE(script.unexpected(), 0);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(comClient()->isEngaged());
+    QCOMPARE(gate->heldBackCount(), 0);
 }
 
 QTEST_MAIN(TestCommandsAfterPopups)
