@@ -1,0 +1,350 @@
+// A window command the input gate holds waits for nothing but its conditions: it is carried out
+// as soon as what held it goes, however it goes (a tool's key, a timer), and a command's key that
+// reaches a popup as the popup goes still becomes the command. A dialog opened by input the gate
+// hands on at the start of a call takes its own input. The real main window against the demo
+// unit, driven through the window system's windows; only what a tool does goes around them.
+
+#include "demosessionfixture.h"
+#include "dialogscript.h"
+
+#include "frontpanel/qvantelwindow.h"
+#include "link/ccom.h"
+#include "link/cmsg.h"
+#include "link/comclient.h"
+#include "settings/settingsids.h"
+#include "shell/connectdevicedialog.h"
+#include "shell/quorix.h"
+#include "tests/support/fakequorix.h"
+#include "widgets/qvantelmenuheader.h"
+#include "widgets/qvantelmenuwidget.h"
+#include "widgets/qvantelmessage.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kDisconnectQuestion = QStringLiteral("Are you sure to disconnect?");
+const QString kExitQuestion = QStringLiteral("Are you sure to exit?");
+
+// Escape pressed and let go at window by a tool (an automation or accessibility tool), not by
+// the window system: posted events, not spontaneous ones.
+void escapeByATool(QWindow *window)
+{
+    QCoreApplication::postEvent(window,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QCoreApplication::postEvent(window,
+                                new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+}
+
+// Runs then once, the moment watched is hidden.
+class HideWatch : public QObject
+{
+public:
+    HideWatch(QObject *watched, std::function<void()> then)
+        : QObject(watched)
+        , m_then(std::move(then))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && m_then) {
+            watched->removeEventFilter(this);
+            std::exchange(m_then, {})();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+} // namespace
+
+class TestHeldCommandLooks : public QObject, private DemoSessionFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void commandRunsOnceWhatHeldItGoes_data();
+    void commandRunsOnceWhatHeldItGoes();
+    void commandKeyReachingAPopupAsItGoes_data();
+    void commandKeyReachingAPopupAsItGoes();
+    void dialogOpenedByInputHandedOnTakesItsInput_data();
+    void dialogOpenedByInputHandedOnTakesItsInput();
+
+private:
+    // reads reads of the unit, one after the other, as a set-up pass makes them, each answered
+    // late; during runs while the first waits.
+    void readRun(int reads, const std::function<void()> &during);
+    // Disconnect chosen as the operator does: clicked on the menu bar, or by Alt+D.
+    void chooseDisconnect(bool byKey) const;
+};
+
+void TestHeldCommandLooks::init()
+{
+    QVERIFY(startSession());
+}
+
+void TestHeldCommandLooks::cleanup()
+{
+    endSession();
+}
+
+void TestHeldCommandLooks::readRun(int reads, const std::function<void()> &during)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m_fake.get(), &FakeQuorix::requestReceived, this, [=] {
+        disconnect(*connection);
+        during();
+    });
+    m_fake->setReplyDelay(300);
+    for (int i = 0; i < reads; ++i) {
+        ksm::CMsg read(ksm::CMsg::Param);
+        read.addGet("device");
+        read.setParam("target", "general");
+        QCOMPARE(comClient()->sendSyncMsg(read, read, 0, 5000), 0);
+    }
+    m_fake->setReplyDelay(0);
+}
+
+void TestHeldCommandLooks::chooseDisconnect(bool byKey) const
+{
+    if (byKey)
+        typeKey(Qt::Key_D, Qt::AltModifier);
+    else
+        clickMenu(QStringLiteral("connectAction"));
+}
+
+void TestHeldCommandLooks::commandRunsOnceWhatHeldItGoes_data()
+{
+    QTest::addColumn<bool>("behindAbout"); // else behind "Applying changes..."
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("behind the about box, clicked") << true << false;
+    QTest::newRow("behind the about box, Alt+D") << true << true;
+    QTest::newRow("behind Applying changes..., clicked") << false << false;
+}
+
+// Disconnect held behind what stands in front of it, which then goes with no input of the
+// operator after it: the about box (chosen in the same wait, before it) that a tool closes with
+// an Escape of its own, or "Applying changes..." going by its timer. The question is asked with
+// nothing more from the operator, and nothing stands over it.
+void TestHeldCommandLooks::commandRunsOnceWhatHeldItGoes()
+{
+    QFETCH(bool, behindAbout);
+    QFETCH(bool, byKey);
+    QVantelMenuWidget *settings = nullptr;
+    if (behindAbout) {
+        QVERIFY(openAndLogIn());
+    } else {
+        openNetworkPage(kPageEthernetFirst);
+        if (QTest::currentTestFailed())
+            return;
+        changeLinkMode();
+        if (QTest::currentTestFailed())
+            return;
+        settings = m_window->frontPanel()->settingsPage();
+    }
+    if (byKey) {
+        // The menu bar's shortcuts are the active window's.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    DialogScript script;
+    QPointer<QDialog> about;
+    bool aboutShown = false;
+    bool coveredAtQuestion = false;
+    if (behindAbout) {
+        script.then([&about, &aboutShown](QDialog &dialog) {
+            about = &dialog;
+            aboutShown = true;
+            QTimer::singleShot(200, &dialog, [&dialog] { escapeByATool(dialog.windowHandle()); });
+            return dialog.exec();
+        });
+    }
+    script.then([&](QDialog &) {
+        coveredAtQuestion = (about && about->isVisible()) || (settings && settings->message());
+        return int(QMessageBox::Cancel);
+    });
+    if (behindAbout) {
+        readRun(1, [&] {
+            clickMenu(QStringLiteral("aboutAction"));
+            chooseDisconnect(byKey);
+        });
+        QTRY_VERIFY(aboutShown);
+    } else {
+        // Chosen while the write waits; the notice outlives the wait and goes by its timer.
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(m_fake.get(),
+                              &FakeQuorix::requestReceived,
+                              this,
+                              [&, connection](const FakeRequest &request) {
+                                  if (!request.isSetOf(QStringLiteral("link_mode")))
+                                      return;
+                                  disconnect(*connection);
+                                  chooseDisconnect(byKey);
+                              });
+        tap(settings->header()->applyIcon());
+        QTRY_VERIFY(comClient()->isReady() && !comClient()->hasTask());
+    }
+
+    QTRY_COMPARE_WITH_TIMEOUT(script.texts(), QStringList{kDisconnectQuestion}, 5000);
+    QVERIFY(!coveredAtQuestion);
+    QVERIFY(comClient()->isEngaged());
+    QCOMPARE(script.unexpected(), 0);
+}
+
+void TestHeldCommandLooks::commandKeyReachingAPopupAsItGoes_data()
+{
+    QTest::addColumn<Qt::Key>("key"); // with Alt
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("Alt+D") << Qt::Key_D << kDisconnectQuestion;
+    QTest::newRow("Alt+F4") << Qt::Key_F4 << kExitQuestion;
+}
+
+// "Applying changes..." goes by its timer, and at that moment a key of the window's commands
+// reaches it (the window system aimed it at the popup, which had the keyboard): hidden, the popup
+// is waiting to be deleted. The key is still the command, and its question is asked.
+void TestHeldCommandLooks::commandKeyReachingAPopupAsItGoes()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, asked);
+    openNetworkPage(kPageEthernetFirst);
+    if (QTest::currentTestFailed())
+        return;
+    changeLinkMode();
+    if (QTest::currentTestFailed())
+        return;
+    QVantelMenuWidget *settings = m_window->frontPanel()->settingsPage();
+    // The main window is not made the active one: Qt's shortcuts would then take Alt+D wherever
+    // it came, and the popup, not the main window, had the keyboard.
+    QVERIFY(!m_window->isActiveWindow());
+
+    DialogScript script;
+    script.thenButton(QMessageBox::Cancel);
+    bool typedAsItWent = false;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(
+        m_fake.get(),
+        &FakeQuorix::requestReceived,
+        this,
+        [&, connection](const FakeRequest &request) {
+            if (!request.isSetOf(QStringLiteral("link_mode")))
+                return;
+            disconnect(*connection);
+            QPointer<QVantelMessage> progress = settings->message();
+            QVERIFY(progress && progress->showsProgress());
+            new HideWatch(progress, [&, progress] {
+                QWindow *window = progress->windowHandle();
+                typedAsItWent = window && !progress->isVisible();
+                QTest::simulateEvent(window, true, Qt::Key_Alt, Qt::AltModifier, {}, false);
+                QTest::simulateEvent(window, true, key, Qt::AltModifier, {}, false);
+                QTest::simulateEvent(window, false, key, Qt::AltModifier, {}, false);
+                QTest::simulateEvent(window, false, Qt::Key_Alt, Qt::NoModifier, {}, false);
+            });
+        });
+    tap(settings->header()->applyIcon());
+
+    QTRY_VERIFY_WITH_TIMEOUT(typedAsItWent, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(script.texts(), QStringList{asked}, 5000);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(comClient()->isEngaged());
+    QTest::qWait(200);
+    QCOMPARE(script.texts().size(), 1);
+    QCOMPARE(script.unexpected(), 0);
+}
+
+void TestHeldCommandLooks::dialogOpenedByInputHandedOnTakesItsInput_data()
+{
+    QTest::addColumn<int>("reads"); // in the run during whose first read the clicks are made
+    QTest::newRow("handed on once the wait is over") << 1;
+    QTest::newRow("handed on at the start of the next read") << 3;
+}
+
+// The Connect dialog stands, and reads of the unit run behind it. The operator clicks its OK
+// with the address empty, then into the address field, both during a read: the gate holds the
+// two clicks and hands the first on once the wait is over, or at the start of the next read of
+// the run, where the dialog's check opens its message box ("IP Address ..."), whose loop then
+// runs inside that call's start. The second click is still held meanwhile. The operator clicks
+// the box's OK through the window system: the box takes the click and closes, and the check goes
+// on. Should the box take nothing, a tool closes it after a while, so that the test ends.
+void TestHeldCommandLooks::dialogOpenedByInputHandedOnTakesItsInput()
+{
+    QFETCH(int, reads);
+    QVERIFY(openAndLogIn());
+    // The shell opens the Connect dialog only while disconnected; here it stands over the session
+    // so that reads run behind it, as a log-in's do behind the one the operator opened.
+    ConnectDeviceDialog form(m_window.get());
+    form.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.addressEdit()->text().isEmpty());
+    const auto clickInForm = [&form](QWidget *control) {
+        QTest::mouseClick(form.windowHandle(),
+                          Qt::LeftButton,
+                          {},
+                          control->mapTo(&form, control->rect().center()));
+    };
+
+    // The box is run for real; the operator answers it as soon as it stands.
+    QString asked;
+    bool runOver = false;
+    bool openedInRun = false;
+    bool answered = false;
+    bool closedByTool = false;
+    int result = -1;
+    DialogScript script;
+    script.then([&](QDialog &dialog) {
+        auto *box = qobject_cast<QMessageBox *>(&dialog);
+        if (!box)
+            return int(QDialog::Rejected);
+        asked = box->text();
+        openedInRun = !runOver;
+        QTimer::singleShot(100, box, [&, box] {
+            answered = true;
+            QAbstractButton *ok = box->button(QMessageBox::Ok);
+            QTest::mouseClick(
+                box->windowHandle(), Qt::LeftButton, {}, ok->mapTo(box, ok->rect().center()));
+            QTimer::singleShot(3000, box, [&, box] {
+                closedByTool = true;
+                box->done(QMessageBox::Cancel);
+            });
+        });
+        result = box->exec();
+        return result;
+    });
+
+    readRun(reads, [&] {
+        clickInForm(form.okButton());
+        clickInForm(form.addressEdit());
+    });
+    runOver = true;
+
+    QTRY_VERIFY(answered);
+    QCOMPARE(openedInRun, reads > 1);
+    QVERIFY(!closedByTool);
+    QCOMPARE(result, int(QMessageBox::Ok));
+    QVERIFY2(asked.startsWith(QLatin1String("IP Address")), qPrintable(asked));
+    // The check went on: the form stands, on the field it named.
+    QVERIFY(form.isVisible());
+    QTRY_COMPARE(form.focusWidget(), form.addressEdit());
+    QCOMPARE(script.titles().size(), 1);
+    QCOMPARE(script.unexpected(), 0);
+}
+
+QTEST_MAIN(TestHeldCommandLooks)
+#include "tst_heldcommandlooks.moc"
