@@ -211,6 +211,23 @@ protected:
                           control->mapTo(m_window.get(), control->rect().center()));
     }
 
+    // Runs act once, on the first request from now on that matches (any request where matches
+    // is empty), as the unit receives it: while the program waits for the answer.
+    void onFirstRequest(const std::function<bool(const FakeRequest &)> &matches,
+                        const std::function<void(const FakeRequest &)> &act) const
+    {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(m_fake.get(),
+                                       &FakeQuorix::requestReceived,
+                                       m_fake.get(),
+                                       [connection, matches, act](const FakeRequest &request) {
+                                           if (matches && !matches(request))
+                                               return;
+                                           QObject::disconnect(*connection);
+                                           act(request);
+                                       });
+    }
+
     // Closes the window as the window manager's close button does.
     void closeByTitleBar() const
     {

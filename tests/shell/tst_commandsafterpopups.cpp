@@ -520,18 +520,13 @@ void TestCommandsAfterPopups::disconnectFollowsTheUnitsReportOfTheOk()
     openPopup(Popup::MessageKeyboard, open);
     if (QTest::currentTestFailed())
         return;
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(m_fake.get(),
-                          &FakeQuorix::requestReceived,
-                          this,
-                          [this, connection](const FakeRequest &request) {
-                              if (!request.isCommand(QStringLiteral("display")))
-                                  return;
-                              disconnect(*connection);
-                              const QString message = request.value(QStringLiteral("message"));
-                              QVERIFY(m_fake->pushEvent(QStringLiteral("display"),
-                                                        {{QStringLiteral("message"), message}}));
-                          });
+    onFirstRequest(
+        [](const FakeRequest &request) { return request.isCommand(QStringLiteral("display")); },
+        [this](const FakeRequest &request) {
+            const QString message = request.value(QStringLiteral("message"));
+            QVERIFY(m_fake->pushEvent(QStringLiteral("display"),
+                                      {{QStringLiteral("message"), message}}));
+        });
 
     DialogScript script;
     script.thenButton(QMessageBox::Yes);

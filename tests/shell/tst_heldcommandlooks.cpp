@@ -32,6 +32,12 @@
 
 namespace {
 
+// The Apply's write of the first LAN's link mode.
+bool isLinkModeWrite(const FakeRequest &request)
+{
+    return request.isSetOf(QStringLiteral("link_mode"));
+}
+
 const QString kDisconnectQuestion = QStringLiteral("Are you sure to disconnect?");
 const QString kExitQuestion = QStringLiteral("Are you sure to exit?");
 
@@ -107,11 +113,7 @@ void TestHeldCommandLooks::cleanup()
 
 void TestHeldCommandLooks::readRun(int reads, const std::function<void()> &during)
 {
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(m_fake.get(), &FakeQuorix::requestReceived, this, [=] {
-        disconnect(*connection);
-        during();
-    });
+    onFirstRequest({}, [during](const FakeRequest &) { during(); });
     m_fake->setReplyDelay(300);
     for (int i = 0; i < reads; ++i) {
         ksm::CMsg read(ksm::CMsg::Param);
@@ -189,16 +191,7 @@ void TestHeldCommandLooks::commandRunsOnceWhatHeldItGoes()
         QTRY_VERIFY(aboutShown);
     } else {
         // Chosen while the write waits; the notice outlives the wait and goes by its timer.
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(m_fake.get(),
-                              &FakeQuorix::requestReceived,
-                              this,
-                              [&, connection](const FakeRequest &request) {
-                                  if (!request.isSetOf(QStringLiteral("link_mode")))
-                                      return;
-                                  disconnect(*connection);
-                                  chooseDisconnect(byKey);
-                              });
+        onFirstRequest(isLinkModeWrite, [&](const FakeRequest &) { chooseDisconnect(byKey); });
         tap(settings->header()->applyIcon());
         QTRY_VERIFY(comClient()->isReady() && !comClient()->hasTask());
     }
@@ -238,26 +231,18 @@ void TestHeldCommandLooks::commandKeyReachingAPopupAsItGoes()
     DialogScript script;
     script.thenButton(QMessageBox::Cancel);
     bool typedAsItWent = false;
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(
-        m_fake.get(),
-        &FakeQuorix::requestReceived,
-        this,
-        [&, connection](const FakeRequest &request) {
-            if (!request.isSetOf(QStringLiteral("link_mode")))
-                return;
-            disconnect(*connection);
-            QPointer<QVantelMessage> progress = settings->message();
-            QVERIFY(progress && progress->showsProgress());
-            new HideWatch(progress, [&, progress] {
-                QWindow *window = progress->windowHandle();
-                typedAsItWent = window && !progress->isVisible();
-                QTest::simulateEvent(window, true, Qt::Key_Alt, Qt::AltModifier, {}, false);
-                QTest::simulateEvent(window, true, key, Qt::AltModifier, {}, false);
-                QTest::simulateEvent(window, false, key, Qt::AltModifier, {}, false);
-                QTest::simulateEvent(window, false, Qt::Key_Alt, Qt::NoModifier, {}, false);
-            });
+    onFirstRequest(isLinkModeWrite, [&](const FakeRequest &) {
+        QPointer<QVantelMessage> progress = settings->message();
+        QVERIFY(progress && progress->showsProgress());
+        new HideWatch(progress, [&, progress] {
+            QWindow *window = progress->windowHandle();
+            typedAsItWent = window && !progress->isVisible();
+            QTest::simulateEvent(window, true, Qt::Key_Alt, Qt::AltModifier, {}, false);
+            QTest::simulateEvent(window, true, key, Qt::AltModifier, {}, false);
+            QTest::simulateEvent(window, false, key, Qt::AltModifier, {}, false);
+            QTest::simulateEvent(window, false, Qt::Key_Alt, Qt::NoModifier, {}, false);
         });
+    });
     tap(settings->header()->applyIcon());
 
     QTRY_VERIFY_WITH_TIMEOUT(typedAsItWent, 10000);

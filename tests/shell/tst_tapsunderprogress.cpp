@@ -41,6 +41,12 @@
 
 namespace {
 
+// The Apply's write of the first LAN's link mode.
+bool isLinkModeWrite(const FakeRequest &request)
+{
+    return request.isSetOf(QStringLiteral("link_mode"));
+}
+
 const QString kExitQuestion = QStringLiteral("Are you sure to exit?");
 const QString kApplyFailed = QStringLiteral("Failed to apply changes!");
 
@@ -211,29 +217,21 @@ void TestTapsUnderProgress::tapUnderApplyingChanges()
             return;
         noticeAtHandOn = progress && progress->isVisible();
     });
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection
-        = connect(m_fake.get(),
-                  &FakeQuorix::requestReceived,
-                  this,
-                  [&, connection](const FakeRequest &request) {
-                      if (!request.isSetOf(QStringLiteral("link_mode")))
-                          return;
-                      disconnect(*connection);
-                      progress = settings->message();
-                      QVERIFY(progress && progress->isVisible() && progress->showsProgress());
-                      if (tapAfterMs >= 0) {
-                          // Timed from the notice's show, as its own timer is.
-                          const QTimer *timer = progress->autoCloseTimer();
-                          QVERIFY(timer->isActive());
-                          const int shownFor = timer->interval() - timer->remainingTime();
-                          QTimer::singleShot(std::max(0, tapAfterMs - shownFor), this, makeTap);
-                          return;
-                      }
-                      connect(progress, &QVantelPopup::popupClosed, this, [&] {
-                          QTimer::singleShot(100, this, makeTap);
-                      });
-                  });
+    onFirstRequest(isLinkModeWrite, [&](const FakeRequest &) {
+        progress = settings->message();
+        QVERIFY(progress && progress->isVisible() && progress->showsProgress());
+        if (tapAfterMs >= 0) {
+            // Timed from the notice's show, as its own timer is.
+            const QTimer *timer = progress->autoCloseTimer();
+            QVERIFY(timer->isActive());
+            const int shownFor = timer->interval() - timer->remainingTime();
+            QTimer::singleShot(std::max(0, tapAfterMs - shownFor), this, makeTap);
+            return;
+        }
+        connect(progress, &QVantelPopup::popupClosed, this, [&] {
+            QTimer::singleShot(100, this, makeTap);
+        });
+    });
     tap(settings->header()->applyIcon());
     QTRY_VERIFY_WITH_TIMEOUT(tapMade, 10000);
     QVERIFY(waitingAtTap);
