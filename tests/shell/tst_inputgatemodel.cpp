@@ -79,7 +79,7 @@ constexpr int kStuckMs = 1500;
 constexpr int kNoWaitMs = 16;
 // A command held behind a dialog runs in the pass of the event loop after the dialog has gone
 // (or the one after, once what the dialog's answer posted has run); this many passes with nothing
-// in its way, it waits for something else.
+// in its way and the gate's queue still, it waits for something else.
 constexpr int kHeldCommandPasses = 8;
 // The keys of the message keyboard.
 constexpr int kLastLetterKey = 25;
@@ -427,6 +427,9 @@ private:
     int m_watchRound = 0;
     QElapsedTimer m_heldWatchFor;
     int m_passesFree = 0;
+    // What the gate held at the last pass: while it hands input on, one event a pass, the queue
+    // moves, and the command behind that input waits its turn.
+    int m_heldAtPass = -1;
 };
 
 void TestInputGateModel::initTestCase()
@@ -1229,6 +1232,7 @@ int TestInputGateModel::runAboutClosedByItself(QDialog &dialog)
             m_run->misaimed << QStringLiteral("the About box took no Escape and no call");
         m_heldWatchFor.start();
         m_passesFree = 0;
+        m_heldAtPass = -1;
         m_watchingHeld = true;
         // Counted in passes of the event loop, not in time: a slow machine makes no difference.
         const int round = ++m_watchRound;
@@ -1259,7 +1263,9 @@ void TestInputGateModel::watchHeldCommands(int round)
         return;
     }
     QTimer::singleShot(0, this, [this, round] { watchHeldCommands(round); });
-    if (!isIdle() || panelPopupStanding() || QApplication::activeModalWidget()
+    const int heldNow = gate() ? gate()->heldBackCount() : -1;
+    const bool moving = std::exchange(m_heldAtPass, heldNow) != heldNow;
+    if (moving || !isIdle() || panelPopupStanding() || QApplication::activeModalWidget()
         || QApplication::activePopupWidget()) {
         m_passesFree = 0;
         return;
