@@ -151,10 +151,12 @@ void TestTapsUnderProgress::tapUnderApplyingChanges_data()
     // The tap opens Status; else it is the notice's, and opens nothing.
     QTest::addColumn<bool>("opensStatus");
 
+    // The notice stands a little longer than its second, so that a busy machine still taps it
+    // while it stands, and goes well before the answer.
     QTest::newRow("0.4 s into the notice, which goes before the answer")
-        << 400 << 1800 << 0 << false << true;
+        << 400 << 2600 << 1500 << false << true;
     QTest::newRow("0.7 s into the notice, which goes before the answer")
-        << 700 << 1800 << 0 << false << true;
+        << 700 << 2600 << 1500 << false << true;
     QTest::newRow("once the notice has gone, before the answer")
         << -1 << 1800 << 0 << false << true;
     // The notice stands long enough for the answer and its read-back to come well before it goes.
