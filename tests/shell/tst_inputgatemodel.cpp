@@ -423,6 +423,8 @@ private:
     // run, or have stood with nothing in their way for kHeldCommandPasses passes of the event
     // loop.
     bool m_watchingHeld = false;
+    // The command whose key is being typed.
+    std::optional<Command> m_typing;
     // Each watch counts its own passes: one posted for a watch since ended does not count.
     int m_watchRound = 0;
     QElapsedTimer m_heldWatchFor;
@@ -987,9 +989,13 @@ void TestInputGateModel::clickCommand(const QString &actionName, Command command
 
 void TestInputGateModel::makeCommand(Command command, bool byKey)
 {
-    // Made when its key goes down: what the Alt sets off may come before it.
+    // Made when its key goes down: what the Alt sets off may come before it. A step that comes
+    // meanwhile (in a wait the Alt sets off) does not make the same command again: the gate
+    // would count the two as one.
     if (byKey) {
+        m_typing = command;
         typeKey(Qt::Key_D, Qt::AltModifier, [this, command] { m_run->made.push_back(command); });
+        m_typing.reset();
         return;
     }
     m_run->made.push_back(command);
@@ -1165,6 +1171,8 @@ void TestInputGateModel::makeStep(int index, const QString &moment, std::optiona
 
 bool TestInputGateModel::isPending(Command command) const
 {
+    if (m_typing == command)
+        return true;
     const Run &run = *m_run;
     const auto made = std::count(run.made.cbegin(), run.made.cend(), command);
     const auto done
