@@ -273,10 +273,14 @@ BusyInputGate::judge(QObject *receiver, QEvent *event, bool waiting, const Gestu
     if (type == QEvent::ShortcutOverride)
         return waiting && isPanelWidget(target) ? Verdict::Drop : Verdict::Pass;
     const bool atWindow = gesture && gesture->atWindow;
-    // A loop that input handed on started (a dialog's, a message box's), outside a wait: the
-    // input is that loop's own, as for a dialog opened in a wait. Nothing held can go before the
-    // loop ends anyway.
-    if (!waiting && m_replayDepth > 0 && QThread::currentThread()->loopLevel() > m_deliverLoopLevel)
+    // A loop that input handed on started (a dialog's, a message box's), outside a wait: input
+    // for a window of its own is that loop's, as for a dialog opened in a wait. Nothing held can
+    // go before the loop ends anyway. Input for the main window is judged as ever: its dialog
+    // may have gone already, the loop not yet ended, and a command made then queues behind the
+    // ones held.
+    const QWidget *targetWindow = target ? target->window() : nullptr;
+    if (!waiting && m_replayDepth > 0 && QThread::currentThread()->loopLevel() > m_deliverLoopLevel
+        && targetWindow && !(m_panel && targetWindow == m_panel->window()))
         return Verdict::Pass;
     Verdict verdict = Verdict::Pass;
     if (waiting) {
@@ -943,6 +947,10 @@ void BusyInputGate::deliver(Held held)
     m_replayed = outerReplayed;
     --m_replayDepth;
     m_commandRunning = outerCommand;
+    // What the input set off may have run a loop (a command's dialog) in which the queue looked
+    // and found this command running: it looks again now that it has ended.
+    if (!m_held.empty())
+        scheduleReplay();
 }
 
 void BusyInputGate::askSessionEndFirst()

@@ -88,6 +88,7 @@ private slots:
 
     void commandRunsOnceWhatHeldItGoes_data();
     void commandRunsOnceWhatHeldItGoes();
+    void commandMadeAsADialogGoesQueuesBehind();
     void commandKeyReachingAPopupAsItGoes_data();
     void commandKeyReachingAPopupAsItGoes();
     void dialogOpenedByInputHandedOnTakesItsInput_data();
@@ -198,6 +199,37 @@ void TestHeldCommandLooks::commandRunsOnceWhatHeldItGoes()
 
     QTRY_COMPARE_WITH_TIMEOUT(script.texts(), QStringList{kDisconnectQuestion}, 5000);
     QVERIFY(!coveredAtQuestion);
+    QVERIFY(comClient()->isEngaged());
+    QCOMPARE(script.unexpected(), 0);
+}
+
+// "?" and Disconnect chosen in one wait: the about box opens, Disconnect waits behind it. The
+// operator clicks "?" again as the box goes, before its loop has ended: that click is for the main
+// window, not the box's own, and its command queues behind Disconnect, in the order made.
+void TestHeldCommandLooks::commandMadeAsADialogGoesQueuesBehind()
+{
+    QVERIFY(openAndLogIn());
+    DialogScript script;
+    script.then([this](QDialog &dialog) {
+        QTimer::singleShot(100, &dialog, [this, &dialog] {
+            dialog.done(QDialog::Accepted);
+            clickMenu(QStringLiteral("aboutAction"));
+        });
+        return dialog.exec();
+    });
+    script.thenButton(QMessageBox::Cancel);
+    script.then([](QDialog &) { return int(QDialog::Accepted); });
+    readRun(1, [this] {
+        clickMenu(QStringLiteral("aboutAction"));
+        chooseDisconnect(false);
+    });
+
+    QTRY_COMPARE_WITH_TIMEOUT(script.titles().size(), 3, 5000);
+    const QStringList titles = script.titles();
+    QVERIFY2(titles.at(0).startsWith(QLatin1String("About"))
+                 && titles.at(1) == QLatin1String("Disconnect")
+                 && titles.at(2).startsWith(QLatin1String("About")),
+             qPrintable(titles.join(QStringLiteral(", "))));
     QVERIFY(comClient()->isEngaged());
     QCOMPARE(script.unexpected(), 0);
 }
