@@ -28,8 +28,9 @@ class CallScope;
 // application and the client's input gate (ksm::CCom::setInputGate()), sees what the operator does
 // meanwhile: the window system's events and the shortcuts. What an event handed on sets off
 // passes, and so does input for a question that takes its answer in a wait
-// (QVantel::kAnswersDuringWaitProperty) or for a loop started inside the wait or by input handed
-// on (a dialog's).
+// (QVantel::kAnswersDuringWaitProperty) or for a loop started inside the wait (a dialog's); in a
+// loop that input handed on started, input for a window of its own passes, the main window's is
+// judged as ever.
 //
 // - A gesture (a press with its moves and release, a key press with its repeats and release) gets
 //   one fate when it begins: it passes, it is held back or it is dropped. Its moves and release
