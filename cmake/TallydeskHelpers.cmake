@@ -108,16 +108,30 @@ function(tallydesk_use_pch target)
     target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()
 
-# tallydesk_add_test(name SOURCES ... LIBS ... [GUI])
+# tallydesk_add_test(name SOURCES ... LIBS ... [GUI] [SHARES n])
 # One Qt Test executable, registered with CTest. Widgets tests run on the offscreen platform.
+# With SHARES, a test too long for one entry on a loaded machine runs as n entries
+# (name_0ofn ...), each taking every n-th of its cases (tests/runshare.sh).
 set(TALLYDESK_TEST_QT Qt6::Test Qt6::Widgets Qt6::Network)
 function(tallydesk_add_test name)
-    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "SHARES" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${TALLYDESK_TEST_QT} ${ARG_LIBS})
     tallydesk_target_settings(${name})
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
+    set(entries ${name})
+    if(ARG_SHARES)
+        set(entries)
+        math(EXPR last "${ARG_SHARES} - 1")
+        foreach(share RANGE ${last})
+            set(entry ${name}_${share}of${ARG_SHARES})
+            add_test(NAME ${entry} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/runshare.sh
+                $<TARGET_FILE:${name}> ${share} ${ARG_SHARES})
+            list(APPEND entries ${entry})
+        endforeach()
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
+    set_tests_properties(${entries} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FATAL_WARNINGS=0"
         TIMEOUT 180)
 endfunction()

@@ -14,10 +14,12 @@
 // - every write the unit received was asked for by an OK or an Apply of the run;
 // - once the program is idle and every button and key is up, the gate holds nothing.
 //
-// The default run plays seeds 1 to kDefaultSequences in one session; after a run that fails, the
-// next starts from a session of its own. TALLYDESK_GATE_SEQUENCES=N asks for seeds 1 to N, and
-// TALLYDESK_GATE_SEED=S replays seed S alone, with the program's debug log and the run's steps as
-// they are made. A run that fails prints its seed, what went wrong, and its steps.
+// The default run plays seeds 1 to kDefaultSequences, kSequencesPerRow of them a row of the
+// test's data, each row in one session (so that the test can run as several entries); after a run
+// that fails, the next starts from a session of its own. TALLYDESK_GATE_SEQUENCES=N asks for seeds
+// 1 to N in one row, and TALLYDESK_GATE_SEED=S replays seed S alone, with the program's debug log
+// and the run's steps as they are made. A run that fails prints its seed, what went wrong, and its
+// steps.
 
 #include "demosessionfixture.h"
 #include "dialogscript.h"
@@ -66,6 +68,7 @@
 namespace {
 
 constexpr int kDefaultSequences = 180;
+constexpr int kSequencesPerRow = 45;
 // Steps a run makes after its opening.
 constexpr int kLeastSteps = 2;
 constexpr int kMostSteps = 5;
@@ -243,6 +246,7 @@ private slots:
     void init();
     void cleanup();
 
+    void randomSequences_data();
     void randomSequences();
 
 protected:
@@ -546,18 +550,31 @@ bool TestInputGateModel::isIdle() const
 
 // Seeded runs of taps, commands, popups and waits: each command once and in order, each tap
 // where it was aimed or dropped with its mark, no write nobody asked for, nothing left held.
+void TestInputGateModel::randomSequences_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    if (qEnvironmentVariableIsSet("TALLYDESK_GATE_SEED")) {
+        const int seed = qEnvironmentVariableIntValue("TALLYDESK_GATE_SEED");
+        QTest::addRow("seed %d", seed) << seed << seed;
+    } else if (qEnvironmentVariableIsSet("TALLYDESK_GATE_SEQUENCES")) {
+        const int count = qEnvironmentVariableIntValue("TALLYDESK_GATE_SEQUENCES");
+        QTest::addRow("seeds 1 to %d", count) << 1 << count;
+    } else {
+        for (int first = 1; first <= kDefaultSequences; first += kSequencesPerRow) {
+            const int last = std::min(first + kSequencesPerRow - 1, kDefaultSequences);
+            QTest::addRow("seeds %d to %d", first, last) << first << last;
+        }
+    }
+}
+
 void TestInputGateModel::randomSequences()
 {
+    QFETCH(int, first);
+    QFETCH(int, last);
     std::vector<quint32> seeds;
-    if (qEnvironmentVariableIsSet("TALLYDESK_GATE_SEED")) {
-        seeds.push_back(quint32(qEnvironmentVariableIntValue("TALLYDESK_GATE_SEED")));
-    } else {
-        const int count = qEnvironmentVariableIsSet("TALLYDESK_GATE_SEQUENCES")
-                              ? qEnvironmentVariableIntValue("TALLYDESK_GATE_SEQUENCES")
-                              : kDefaultSequences;
-        for (int seed = 1; seed <= count; ++seed)
-            seeds.push_back(quint32(seed));
-    }
+    for (int seed = first; seed <= last; ++seed)
+        seeds.push_back(quint32(seed));
     m_replay = seeds.size() == 1;
     if (!m_replay) {
         setLogDebugWritten(false);
