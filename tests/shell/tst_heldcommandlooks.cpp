@@ -76,6 +76,29 @@ private:
     std::function<void()> m_then;
 };
 
+// Counts the passes of the event loop from its making: a timer of no interval times out once in
+// each.
+class PassCount : public QObject
+{
+public:
+    PassCount()
+    {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [this] { ++m_passes; });
+        m_timer.start();
+    }
+    [[nodiscard]] int passes() const { return m_passes; }
+
+private:
+    QTimer m_timer;
+    int m_passes = 0;
+};
+
+// The passes of the event loop a held command may take, once what held it has gone, to be
+// carried out: it looks again at once, rather than at its next retry (a tenth of a second, many
+// hundreds of passes).
+constexpr int kPassesToLookAgain = 3;
+
 } // namespace
 
 class TestHeldCommandLooks : public QObject, private DemoSessionFixture
@@ -145,7 +168,8 @@ void TestHeldCommandLooks::commandRunsOnceWhatHeldItGoes_data()
 // Disconnect held behind what stands in front of it, which then goes with no input of the
 // operator after it: the about box (chosen in the same wait, before it) that a tool closes with
 // an Escape of its own, or "Applying changes..." going by its timer. The question is asked with
-// nothing more from the operator, and nothing stands over it.
+// nothing more from the operator, within a few passes of the event loop of its going, and nothing
+// stands over it.
 void TestHeldCommandLooks::commandRunsOnceWhatHeldItGoes()
 {
     QFETCH(bool, behindAbout);
@@ -172,16 +196,24 @@ void TestHeldCommandLooks::commandRunsOnceWhatHeldItGoes()
     QPointer<QDialog> about;
     bool aboutShown = false;
     bool coveredAtQuestion = false;
+    // Counted from the moment what stood in front of the command is hidden.
+    std::unique_ptr<PassCount> sinceGone;
+    const auto countOnHide = [&sinceGone](QWidget *standing) {
+        new HideWatch(standing, [&sinceGone] { sinceGone = std::make_unique<PassCount>(); });
+    };
+    int passesToQuestion = -1;
     if (behindAbout) {
-        script.then([&about, &aboutShown](QDialog &dialog) {
+        script.then([&](QDialog &dialog) {
             about = &dialog;
             aboutShown = true;
+            countOnHide(&dialog);
             QTimer::singleShot(200, &dialog, [&dialog] { escapeByATool(dialog.windowHandle()); });
             return dialog.exec();
         });
     }
     script.then([&](QDialog &) {
         coveredAtQuestion = (about && about->isVisible()) || (settings && settings->message());
+        passesToQuestion = sinceGone ? sinceGone->passes() : -1;
         return int(QMessageBox::Cancel);
     });
     if (behindAbout) {
@@ -192,13 +224,20 @@ void TestHeldCommandLooks::commandRunsOnceWhatHeldItGoes()
         QTRY_VERIFY(aboutShown);
     } else {
         // Chosen while the write waits; the notice outlives the wait and goes by its timer.
-        onFirstRequest(isLinkModeWrite, [&](const FakeRequest &) { chooseDisconnect(byKey); });
+        onFirstRequest(isLinkModeWrite, [&](const FakeRequest &) {
+            QVantelMessage *progress = settings->message();
+            QVERIFY(progress && progress->showsProgress());
+            countOnHide(progress);
+            chooseDisconnect(byKey);
+        });
         tap(settings->header()->applyIcon());
         QTRY_VERIFY(comClient()->isReady() && !comClient()->hasTask());
     }
 
     QTRY_COMPARE_WITH_TIMEOUT(script.texts(), QStringList{kDisconnectQuestion}, 5000);
     QVERIFY(!coveredAtQuestion);
+    QVERIFY2(passesToQuestion >= 0 && passesToQuestion <= kPassesToLookAgain,
+             qPrintable(QStringLiteral("asked %1 passes after it went").arg(passesToQuestion)));
     QVERIFY(comClient()->isEngaged());
     QCOMPARE(script.unexpected(), 0);
 }
