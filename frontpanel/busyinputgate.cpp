@@ -33,6 +33,8 @@ namespace {
 
 // How often input that waits for a popup or a dialog to go looks again.
 constexpr int kRetryMs = 100;
+// How many of the keys that came to a window gone are remembered: a press and a release each.
+constexpr std::size_t kGoneWindowKeys = 8;
 
 // The gesture an event is part of: its mouse button (a move follows the lowest one held), as a
 // negative number, or its key; none for any other event.
@@ -147,6 +149,13 @@ bool BusyInputGate::holdsWindowClose() const
 bool BusyInputGate::holdsEndOfProgram() const
 {
     return holdsCommand(Command::Close, nullptr) || holdsCommand(Command::Quit, nullptr);
+}
+
+void BusyInputGate::noteKeyFromGoneWindow(quint32 nativeScanCode, quint64 timestamp)
+{
+    m_goneWindowKeys.emplace_back(nativeScanCode, timestamp);
+    if (m_goneWindowKeys.size() > kGoneWindowKeys)
+        m_goneWindowKeys.pop_front();
 }
 
 bool BusyInputGate::holdsCommand(std::optional<Command> command, const QAction *action) const
@@ -297,7 +306,7 @@ BusyInputGate::judge(QObject *receiver, QEvent *event, bool waiting, const Gestu
         // Made at the main window outside the panel while a popup of the panel's kind has the
         // pointer and the keyboard: the window's, not the popup's; it waits for the popup to go.
         verdict = Verdict::HoldBack;
-    } else if (isGoing(receiver) && commandOf(receiver, event).command != Command::None) {
+    } else if (isGoing(receiver, event) && commandOf(receiver, event).command != Command::None) {
         // A command's key that reached a popup as it went is not lost with it.
         verdict = Verdict::HoldBack;
     }
@@ -306,8 +315,17 @@ BusyInputGate::judge(QObject *receiver, QEvent *event, bool waiting, const Gestu
                : verdict;
 }
 
-bool BusyInputGate::isGoing(QObject *receiver) const
+bool BusyInputGate::isGoing(QObject *receiver, const QEvent *event) const
 {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease
+        || type == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        const std::pair<quint32, quint64> made{key->nativeScanCode(), key->timestamp()};
+        if (std::find(m_goneWindowKeys.cbegin(), m_goneWindowKeys.cend(), made)
+            != m_goneWindowKeys.cend())
+            return true;
+    }
     const QWidget *main = m_panel ? m_panel->window() : nullptr;
     if (const auto *handle = qobject_cast<const QWindow *>(receiver)) {
         if (main && handle == main->windowHandle())
@@ -443,7 +461,7 @@ BusyInputGate::Chosen BusyInputGate::commandOf(QObject *receiver, const QEvent *
         const QWidget *window = target ? target->window() : nullptr;
         // Typed as a popup went (hidden, or deleted with its window): the keyboard is the main
         // window's again.
-        if (isGoing(receiver))
+        if (isGoing(receiver, event))
             window = main;
         if (key->isAutoRepeat() || isModifier(event)
             || (window != main && !isPanelKindPopup(window)))

@@ -85,6 +85,9 @@ public:
     [[nodiscard]] bool holdsWindowClose() const;
     // The main window's Close or the request to quit is held.
     [[nodiscard]] bool holdsEndOfProgram() const;
+    // The window system sent a key to a window that has gone (a popup, as the key came), and it
+    // comes again to the main window: it is judged as a key that reached a popup as it went.
+    void noteKeyFromGoneWindow(quint32 nativeScanCode, quint64 timestamp);
 
 signals:
     // A press, wheel step, touch or key made during a wait was dropped; globalPosition is where
@@ -169,8 +172,8 @@ private:
     [[nodiscard]] bool isMainWindow(const QObject *receiver) const;
     [[nodiscard]] static bool answersDuringWait(QObject *receiver);
     // Whether receiver is a window other than the main one that is hidden or being deleted (a
-    // popup going as a key comes to it).
-    [[nodiscard]] bool isGoing(QObject *receiver) const;
+    // popup going as a key comes to it), or event a key that came to such a window first.
+    [[nodiscard]] bool isGoing(QObject *receiver, const QEvent *event) const;
     // Whether fresh input for receiver must queue behind input held back for the same window, or
     // behind a held press or release of the button it presses.
     [[nodiscard]] bool queuesBehindHeld(QObject *receiver, const QEvent *event) const;
@@ -257,4 +260,6 @@ private:
     const ksm::CallScope *m_pageOpening = nullptr;
     // Looks again at input that waits for a popup or dialog to go.
     QTimer *m_retry = nullptr;
+    // The last keys that came to a window gone, by native scan code and time stamp.
+    std::deque<std::pair<quint32, quint64>> m_goneWindowKeys;
 };

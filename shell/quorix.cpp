@@ -13,6 +13,7 @@
 #include "shell/briskdiscovery.h"
 #include "shell/briskdiscoverydialog.h"
 #include "shell/closerequestwatch.h"
+#include "shell/gonewindowkeys.h"
 #include "shell/connectdevicedialog.h"
 #include "shell/dialogrunner.h"
 #include "shell/logfile.h"
@@ -160,6 +161,7 @@ Quorix::Quorix(QWidget *parent)
     createMenus();
     createFrontPanel();
     m_closeWatch = new CloseRequestWatch(this, m_frontPanel);
+    new GoneWindowKeys(this, m_frontPanel);
 
     connect(m_frontPanel, &QVantelWindow::loginClicked, this, &Quorix::loginClicked);
     connect(comClient(), &ksm::CCom::stateChanged, this, &Quorix::stateChanged);
