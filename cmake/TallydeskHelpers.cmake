@@ -108,31 +108,38 @@ function(tallydesk_use_pch target)
     target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()
 
-# tallydesk_add_test(name SOURCES ... LIBS ... [GUI] [SHARES n])
-# One Qt Test executable, registered with CTest. Widgets tests run on the offscreen platform.
-# With SHARES, a test too long for one entry on a loaded machine runs as n entries
+# tallydesk_add_test(name SOURCES ... LIBS ... [GUI] [X11] [SHARES n])
+# One Qt Test executable, registered with CTest. Widgets tests run on the offscreen platform;
+# with X11, on an X server of the test's own (tests/withxvfb.sh), for what only that window system
+# does. With SHARES, a test too long for one entry on a loaded machine runs as n entries
 # (name_0ofn ...), each taking every n-th of its cases (tests/runshare.sh).
 set(TALLYDESK_TEST_QT Qt6::Test Qt6::Widgets Qt6::Network)
 function(tallydesk_add_test name)
-    cmake_parse_arguments(ARG "GUI" "SHARES" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;X11" "SHARES" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${TALLYDESK_TEST_QT} ${ARG_LIBS})
     tallydesk_target_settings(${name})
+    set(platform offscreen)
+    set(runner)
+    if(ARG_X11)
+        set(platform xcb)
+        set(runner bash ${PROJECT_SOURCE_DIR}/tests/withxvfb.sh)
+    endif()
     set(entries ${name})
     if(ARG_SHARES)
         set(entries)
         math(EXPR last "${ARG_SHARES} - 1")
         foreach(share RANGE ${last})
             set(entry ${name}_${share}of${ARG_SHARES})
-            add_test(NAME ${entry} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/runshare.sh
+            add_test(NAME ${entry} COMMAND ${runner} bash ${PROJECT_SOURCE_DIR}/tests/runshare.sh
                 $<TARGET_FILE:${name}> ${share} ${ARG_SHARES})
             list(APPEND entries ${entry})
         endforeach()
     else()
-        add_test(NAME ${name} COMMAND ${name})
+        add_test(NAME ${name} COMMAND ${runner} $<TARGET_FILE:${name}>)
     endif()
     set_tests_properties(${entries} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FATAL_WARNINGS=0"
+        ENVIRONMENT "QT_QPA_PLATFORM=${platform};QT_FATAL_WARNINGS=0"
         TIMEOUT 180)
 endfunction()
 
