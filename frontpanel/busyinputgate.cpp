@@ -173,9 +173,11 @@ bool BusyInputGate::eventFilter(QObject *watched, QEvent *event)
         return false;
     const QEvent::Type type = event->type();
     // A popup or dialog that goes, however it was closed (its timer, a call, a key a tool sent),
-    // may be what held input or a command waits for: the queue looks again at once.
-    if ((type == QEvent::Hide || type == QEvent::WindowUnblocked) && !m_held.empty()
-        && watched->isWidgetType() && static_cast<const QWidget *>(watched)->isWindow()) {
+    // may be what held input or a command waits for: the queue looks again at once, rather than
+    // at its next retry. A modal dialog is hidden as it goes, also when deleted, so its hiding
+    // tells of the windows it unblocks too.
+    if (type == QEvent::Hide && !m_held.empty() && watched->isWidgetType()
+        && static_cast<const QWidget *>(watched)->isWindow()) {
         scheduleReplay();
         return false;
     }
