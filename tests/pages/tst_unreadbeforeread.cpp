@@ -6,6 +6,7 @@
 // the settings menu's rows of the coding say "Unknown". When a later pass reads everything, the
 // controls show the unit's values and come alive by themselves.
 
+#include "frontpanel/busyinputgate.h"
 #include "frontpanel/qvantelbanner.h"
 #include "frontpanel/qvantelloginpage.h"
 #include "frontpanel/qvantelmainpage.h"
@@ -127,8 +128,14 @@ private slots:
 
 private:
     // Starts the demo unit with the switch variable=value, connects, logs in as Administrator
-    // and waits until the first set-up pass asked for the coding and ended.
+    // and waits until the first set-up pass asked for the coding and ended. The next pass waits
+    // for nextPass().
     void logInWith(const char *variable, const QByteArray &value);
+    // The set-up passes after the first come again, one every half second.
+    void nextPass();
+    // Waits until the input the gate may have held has gone on and no call is on its way: what
+    // the operator's input sets off has been sent.
+    void inputSettled();
     // The window's page, shown.
     QWidget *show(QVantel::Page page);
     // A tap, a "+" and a wheel step on control, as the window system delivers them.
@@ -171,8 +178,11 @@ void TestUnreadBeforeRead::logInWith(const char *variable, const QByteArray &val
     qunsetenv(variable);
     QVERIFY(m_fake->listen());
     m_window = std::make_unique<QVantelWindow>();
-    // A pass every two seconds: time to look between the first pass and the next.
-    m_window->setTiming({10, 2000, 600000});
+    // No pass after the first until the test has looked at what the first left unread: on a
+    // loaded machine the looking may outlast any interval, and the next pass reads the unit and
+    // makes the writes a pass makes once the matrix is ready (the headphone mixes' PROGRAM and
+    // COORD strips set to no ear).
+    m_window->setTiming({10, 600000, 600000});
     m_window->resize(800, 480);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -195,6 +205,16 @@ void TestUnreadBeforeRead::logInWith(const char *variable, const QByteArray &val
         10000));
     QTRY_VERIFY_WITH_TIMEOUT(comClient()->isReady(), 10000);
     QVERIFY(!comDevice()->loaded());
+}
+
+void TestUnreadBeforeRead::nextPass()
+{
+    m_window->setTiming({10, 500, 600000});
+}
+
+void TestUnreadBeforeRead::inputSettled()
+{
+    QTRY_VERIFY(comClient()->isReady() && m_window->inputGate()->isIdle());
 }
 
 QWidget *TestUnreadBeforeRead::show(QVantel::Page page)
@@ -310,6 +330,7 @@ void TestUnreadBeforeRead::nothingShownNorWrittenBeforeTheRead()
         auto *notice = page->findChild<QLabel *>(QStringLiteral("rowNotice"));
         QVERIFY(notice && notice->isVisible());
         tapPlusAndWheel(control);
+        inputSettled();
         QVERIFY2(!anyAudioWrite(), qPrintable(control->objectName()));
     }
 
@@ -354,9 +375,10 @@ void TestUnreadBeforeRead::nothingShownNorWrittenBeforeTheRead()
     QVERIFY(codecMode->isReadOnly());
     m_fake->clearLog();
     tapPlusAndWheel(codecMode);
-    QTest::qWait(50);
+    inputSettled();
     QVERIFY(!anyCodingWrite());
 
+    nextPass();
     if (!laterPassReads) {
         // Passes go on failing at the coding: nothing is read, nothing comes alive.
         QVERIFY(m_fake->waitForRequest(
@@ -364,7 +386,7 @@ void TestUnreadBeforeRead::nothingShownNorWrittenBeforeTheRead()
                 return request.isGetOf(QStringLiteral("operation_mode"));
             },
             5000));
-        QTest::qWait(100);
+        QTRY_VERIFY(comClient()->isReady());
         QCOMPARE(audioSettings()->state(), int(TComController::StateUnknown));
         QWidget *page = show(QVantel::AudioPage);
         QVERIFY(page->findChild<MatrixRowLock *>()->isHeld(named(page, "input1Knob")));
