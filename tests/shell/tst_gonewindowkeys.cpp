@@ -6,6 +6,7 @@
 // unit, on an X server of the test's own; the keys are sent through the server as it sends them.
 
 #include "demosessionfixture.h"
+#include "hidewatch.h"
 
 #include "frontpanel/qvantelwindow.h"
 #include "link/ccom.h"
@@ -20,7 +21,6 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QtTest>
 
 #include <cstdlib>
@@ -85,31 +85,6 @@ void sendKey(bool press, xcb_keycode_t code, quint32 window, quint32 destination
                    reinterpret_cast<const char *>(&key));
     xcb_flush(x11);
 }
-
-// Runs then once, the moment watched is hidden.
-class HideWatch : public QObject
-{
-public:
-    HideWatch(QObject *watched, std::function<void()> then)
-        : QObject(watched)
-        , m_then(std::move(then))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Hide && m_then) {
-            watched->removeEventFilter(this);
-            std::exchange(m_then, {})();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_then;
-};
 
 } // namespace
 

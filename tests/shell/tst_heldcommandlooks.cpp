@@ -6,6 +6,7 @@
 
 #include "demosessionfixture.h"
 #include "dialogscript.h"
+#include "hidewatch.h"
 
 #include "frontpanel/qvantelwindow.h"
 #include "link/ccom.h"
@@ -50,31 +51,6 @@ void escapeByATool(QWindow *window)
     QCoreApplication::postEvent(window,
                                 new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
 }
-
-// Runs then once, the moment watched is hidden.
-class HideWatch : public QObject
-{
-public:
-    HideWatch(QObject *watched, std::function<void()> then)
-        : QObject(watched)
-        , m_then(std::move(then))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Hide && m_then) {
-            watched->removeEventFilter(this);
-            std::exchange(m_then, {})();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_then;
-};
 
 // Counts the passes of the event loop from its making: a timer of no interval times out once in
 // each.
