@@ -192,11 +192,13 @@ bool BusyInputGate::eventFilter(QObject *watched, QEvent *event)
     // The main window's Close and the request to quit ask their questions once the wait is
     // over and no task lives under them (a task would go on under the question and return into
     // an answered close), after the commands made before them and with no popup of the panel's
-    // kind over the window. One made while a command is carried out (again, under the question
-    // whether to exit) is that command's.
+    // kind over the window. One made while a command's dialog stands (again, under the question
+    // whether to exit) is that dialog's; one made as the dialog goes, before the command has
+    // returned, queues as any other.
     if (request) {
+        const bool commandsDialog = m_commandRunning && QApplication::activeModalWidget();
         const bool hold = waiting || (m_client && m_client->hasTask())
-                          || (!m_commandRunning && (holdsCommand() || popupStanding()));
+                          || (!commandsDialog && (holdsCommand() || popupStanding()));
         if (hold)
             holdCommand({type == QEvent::Close ? Command::Close : Command::Quit, nullptr}, event);
         return hold;

@@ -87,6 +87,7 @@ private slots:
 
     void commandRunsOnceWhatHeldItGoes_data();
     void commandRunsOnceWhatHeldItGoes();
+    void commandMadeAsADialogGoesQueuesBehind_data();
     void commandMadeAsADialogGoesQueuesBehind();
     void commandKeyReachingAPopupAsItGoes_data();
     void commandKeyReachingAPopupAsItGoes();
@@ -218,22 +219,38 @@ void TestHeldCommandLooks::commandRunsOnceWhatHeldItGoes()
     QCOMPARE(script.unexpected(), 0);
 }
 
+void TestHeldCommandLooks::commandMadeAsADialogGoesQueuesBehind_data()
+{
+    QTest::addColumn<bool>("close");    // the title bar's Close, else "?" clicked
+    QTest::addColumn<QString>("third"); // the title the third dialog's starts with
+    QTest::newRow("\"?\" clicked") << false << "About";
+    QTest::newRow("the title bar's Close") << true << "Exit";
+}
+
 // "?" and Disconnect chosen in one wait: the about box opens, Disconnect waits behind it. The
-// operator clicks "?" again as the box goes, before its loop has ended: that click is for the main
-// window, not the box's own, and its command queues behind Disconnect, in the order made.
+// operator clicks "?" again, or the title bar's close button, as the box goes, before its loop has
+// ended: that is for the main window, not the box's own, and its command queues behind
+// Disconnect, in the order made.
 void TestHeldCommandLooks::commandMadeAsADialogGoesQueuesBehind()
 {
+    QFETCH(bool, close);
+    QFETCH(QString, third);
     QVERIFY(openAndLogIn());
     DialogScript script;
-    script.then([this](QDialog &dialog) {
-        QTimer::singleShot(100, &dialog, [this, &dialog] {
+    script.then([this, close](QDialog &dialog) {
+        QTimer::singleShot(100, &dialog, [this, &dialog, close] {
             dialog.done(QDialog::Accepted);
-            clickMenu(QStringLiteral("aboutAction"));
+            if (close)
+                closeByTitleBar();
+            else
+                clickMenu(QStringLiteral("aboutAction"));
         });
         return dialog.exec();
     });
     script.thenButton(QMessageBox::Cancel);
-    script.then([](QDialog &) { return int(QDialog::Accepted); });
+    script.then([](QDialog &dialog) {
+        return int(qobject_cast<QMessageBox *>(&dialog) ? QMessageBox::Cancel : QDialog::Accepted);
+    });
     readRun(1, [this] {
         clickMenu(QStringLiteral("aboutAction"));
         chooseDisconnect(false);
@@ -242,9 +259,9 @@ void TestHeldCommandLooks::commandMadeAsADialogGoesQueuesBehind()
     QTRY_COMPARE_WITH_TIMEOUT(script.titles().size(), 3, 5000);
     const QStringList titles = script.titles();
     QVERIFY2(titles.at(0).startsWith(QLatin1String("About"))
-                 && titles.at(1) == QLatin1String("Disconnect")
-                 && titles.at(2).startsWith(QLatin1String("About")),
+                 && titles.at(1) == QLatin1String("Disconnect") && titles.at(2).startsWith(third),
              qPrintable(titles.join(QStringLiteral(", "))));
+    QVERIFY(m_window->isVisible());
     QVERIFY(comClient()->isEngaged());
     QCOMPARE(script.unexpected(), 0);
 }
