@@ -290,10 +290,12 @@ BusyInputGate::judge(QObject *receiver, QEvent *event, bool waiting, const Gestu
     // for a window of its own is that loop's, as for a dialog opened in a wait. Nothing held can
     // go before the loop ends anyway. Input for the main window is judged as ever: its dialog
     // may have gone already, the loop not yet ended, and a command made then queues behind the
-    // ones held.
+    // ones held. So is input for the dialog as it goes: hidden, it takes nothing more, and a
+    // command's key that still reached it is the window's.
     const QWidget *targetWindow = target ? target->window() : nullptr;
     if (!waiting && m_replayDepth > 0 && QThread::currentThread()->loopLevel() > m_deliverLoopLevel
-        && targetWindow && !(m_panel && targetWindow == m_panel->window()))
+        && targetWindow && !(m_panel && targetWindow == m_panel->window())
+        && !isGoing(receiver, event))
         return Verdict::Pass;
     Verdict verdict = Verdict::Pass;
     if (waiting) {

@@ -89,6 +89,7 @@ private slots:
     void commandRunsOnceWhatHeldItGoes();
     void commandMadeAsADialogGoesQueuesBehind_data();
     void commandMadeAsADialogGoesQueuesBehind();
+    void commandKeyTypedIntoADialogAsItGoes();
     void commandKeyReachingAPopupAsItGoes_data();
     void commandKeyReachingAPopupAsItGoes();
     void dialogOpenedByInputHandedOnTakesItsInput_data();
@@ -262,6 +263,39 @@ void TestHeldCommandLooks::commandMadeAsADialogGoesQueuesBehind()
                  && titles.at(1) == QLatin1String("Disconnect") && titles.at(2).startsWith(third),
              qPrintable(titles.join(QStringLiteral(", "))));
     QVERIFY(m_window->isVisible());
+    QVERIFY(comClient()->isEngaged());
+    QCOMPARE(script.unexpected(), 0);
+}
+
+// "?" chosen in a wait: the gate hands it on once the wait is over, and the about box opens. As
+// the box goes, before its loop has ended, Alt+D reaches the box's window, which still had the
+// keyboard. The box takes no more input once hidden: the key is the window's command, carried out
+// once the box's loop has ended.
+void TestHeldCommandLooks::commandKeyTypedIntoADialogAsItGoes()
+{
+    QVERIFY(openAndLogIn());
+    DialogScript script;
+    bool typedAsItWent = false;
+    script.then([&typedAsItWent](QDialog &dialog) {
+        QTimer::singleShot(100, &dialog, [&dialog, &typedAsItWent] {
+            dialog.done(QDialog::Accepted);
+            QWindow *window = dialog.windowHandle();
+            typedAsItWent = window && !dialog.isVisible();
+            QTest::simulateEvent(window, true, Qt::Key_Alt, Qt::AltModifier, {}, false);
+            QTest::simulateEvent(window, true, Qt::Key_D, Qt::AltModifier, {}, false);
+            QTest::simulateEvent(window, false, Qt::Key_D, Qt::AltModifier, {}, false);
+            QTest::simulateEvent(window, false, Qt::Key_Alt, Qt::NoModifier, {}, false);
+        });
+        return dialog.exec();
+    });
+    script.thenButton(QMessageBox::Cancel);
+    readRun(1, [this] { clickMenu(QStringLiteral("aboutAction")); });
+
+    QTRY_VERIFY_WITH_TIMEOUT(typedAsItWent, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(script.titles().size(), 2, 5000);
+    QVERIFY2(script.titles().at(0).startsWith(QLatin1String("About")),
+             qPrintable(script.titles().join(QStringLiteral(", "))));
+    QCOMPARE(script.texts(), QStringList{kDisconnectQuestion});
     QVERIFY(comClient()->isEngaged());
     QCOMPARE(script.unexpected(), 0);
 }
