@@ -312,8 +312,11 @@ BusyInputGate::judge(QObject *receiver, QEvent *event, bool waiting, const Gestu
         // Made at the main window outside the panel while a popup of the panel's kind has the
         // pointer and the keyboard: the window's, not the popup's; it waits for the popup to go.
         verdict = Verdict::HoldBack;
-    } else if (isGoing(receiver, event) && commandOf(receiver, event).command != Command::None) {
-        // A command's key that reached a popup as it went is not lost with it.
+    } else if ((isGoing(receiver, event) || reachesInactiveMainWindow(receiver, event))
+               && commandOf(receiver, event).command != Command::None) {
+        // A command's key that reached a popup as it went is not lost with it, nor one that
+        // reached the main window as it took the keyboard back, before the program heard that
+        // it is active: none of its shortcuts take a key until then.
         verdict = Verdict::HoldBack;
     }
     return verdict == Verdict::HoldBack && commandOf(receiver, event).command != Command::None
@@ -341,6 +344,14 @@ bool BusyInputGate::isGoing(QObject *receiver, const QEvent *event) const
     }
     const QWidget *widget = widgetOf(receiver);
     return widget && widget->window() != main && !widget->window()->isVisible();
+}
+
+bool BusyInputGate::reachesInactiveMainWindow(QObject *receiver, const QEvent *event) const
+{
+    const QWidget *main = m_panel ? m_panel->window() : nullptr;
+    const QWidget *widget = widgetOf(receiver);
+    return event->type() == QEvent::KeyPress && main && widget && widget->window() == main
+           && !main->isActiveWindow();
 }
 
 bool BusyInputGate::answersDuringWait(QObject *receiver)

@@ -174,6 +174,9 @@ private:
     // Whether receiver is a window other than the main one that is hidden or being deleted (a
     // popup going as a key comes to it), or event a key that came to such a window first.
     [[nodiscard]] bool isGoing(QObject *receiver, const QEvent *event) const;
+    // A key pressed in the main window while it is not the active window: the window system gave
+    // it the keyboard back (a popup gone) and the program has not yet heard so.
+    [[nodiscard]] bool reachesInactiveMainWindow(QObject *receiver, const QEvent *event) const;
     // Whether fresh input for receiver must queue behind input held back for the same window, or
     // behind a held press or release of the button it presses.
     [[nodiscard]] bool queuesBehindHeld(QObject *receiver, const QEvent *event) const;

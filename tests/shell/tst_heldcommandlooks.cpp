@@ -89,7 +89,8 @@ private slots:
     void commandRunsOnceWhatHeldItGoes();
     void commandMadeAsADialogGoesQueuesBehind_data();
     void commandMadeAsADialogGoesQueuesBehind();
-    void commandKeyTypedIntoADialogAsItGoes();
+    void commandKeyTypedAsADialogGoes_data();
+    void commandKeyTypedAsADialogGoes();
     void commandKeyReachingAPopupAsItGoes_data();
     void commandKeyReachingAPopupAsItGoes();
     void dialogOpenedByInputHandedOnTakesItsInput_data();
@@ -267,20 +268,33 @@ void TestHeldCommandLooks::commandMadeAsADialogGoesQueuesBehind()
     QCOMPARE(script.unexpected(), 0);
 }
 
-// "?" chosen in a wait: the gate hands it on once the wait is over, and the about box opens. As
-// the box goes, before its loop has ended, Alt+D reaches the box's window, which still had the
-// keyboard. The box takes no more input once hidden: the key is the window's command, carried out
-// once the box's loop has ended.
-void TestHeldCommandLooks::commandKeyTypedIntoADialogAsItGoes()
+void TestHeldCommandLooks::commandKeyTypedAsADialogGoes_data()
 {
+    QTest::addColumn<bool>("chosenInAWait");
+    QTest::addColumn<bool>("toMainWindow"); // else to the box's window
+    QTest::newRow("into the box, chosen in a wait") << true << false;
+    QTest::newRow("to the main window taking the keyboard back, chosen in a wait") << true << true;
+    QTest::newRow("to the main window taking the keyboard back") << false << true;
+}
+
+// The about box goes, and before its loop has ended Alt+D comes: to the box's window, which
+// still had the keyboard, or to the main window, which the window system gives the keyboard back
+// to before the program has heard that it is active again (no shortcut of the window takes a key
+// then). "?" is chosen in a wait, where the gate hands it on once the wait is over, or with
+// nothing under way. Either way the key is the window's command, and its question is asked.
+void TestHeldCommandLooks::commandKeyTypedAsADialogGoes()
+{
+    QFETCH(bool, chosenInAWait);
+    QFETCH(bool, toMainWindow);
     QVERIFY(openAndLogIn());
     DialogScript script;
     bool typedAsItWent = false;
-    script.then([&typedAsItWent](QDialog &dialog) {
-        QTimer::singleShot(100, &dialog, [&dialog, &typedAsItWent] {
+    script.then([this, toMainWindow, &typedAsItWent](QDialog &dialog) {
+        QTimer::singleShot(100, &dialog, [this, &dialog, toMainWindow, &typedAsItWent] {
             dialog.done(QDialog::Accepted);
-            QWindow *window = dialog.windowHandle();
-            typedAsItWent = window && !dialog.isVisible();
+            QWindow *window = toMainWindow ? m_window->windowHandle() : dialog.windowHandle();
+            typedAsItWent
+                = window && !dialog.isVisible() && (!toMainWindow || !m_window->isActiveWindow());
             QTest::simulateEvent(window, true, Qt::Key_Alt, Qt::AltModifier, {}, false);
             QTest::simulateEvent(window, true, Qt::Key_D, Qt::AltModifier, {}, false);
             QTest::simulateEvent(window, false, Qt::Key_D, Qt::AltModifier, {}, false);
@@ -289,7 +303,10 @@ void TestHeldCommandLooks::commandKeyTypedIntoADialogAsItGoes()
         return dialog.exec();
     });
     script.thenButton(QMessageBox::Cancel);
-    readRun(1, [this] { clickMenu(QStringLiteral("aboutAction")); });
+    if (chosenInAWait)
+        readRun(1, [this] { clickMenu(QStringLiteral("aboutAction")); });
+    else
+        clickMenu(QStringLiteral("aboutAction"));
 
     QTRY_VERIFY_WITH_TIMEOUT(typedAsItWent, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(script.titles().size(), 2, 5000);
