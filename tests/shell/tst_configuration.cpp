@@ -3,11 +3,11 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <ctime>
 #include <limits>
 
 #ifdef Q_OS_UNIX
@@ -15,6 +15,12 @@
 #endif
 
 namespace {
+// Processor time this process has taken: the time others take of a busy machine is not in it.
+qint64 processorNanoseconds()
+{
+    return qint64(std::clock()) * (1000000000 / CLOCKS_PER_SEC);
+}
+
 QStringList s_messages; // critical lines
 QStringList s_lines;    // every line
 void captureHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
@@ -421,8 +427,9 @@ private slots:
     }
 
     // Reading is linear in the recent list: eight times the entries take about eight times as
-    // long, not sixty-four (compared with the best of three runs, so that a busy machine does
-    // not decide).
+    // long, not sixty-four. Counted in the processor time the test itself takes, the best of three
+    // runs: on a busy machine a long run is interrupted far more often than a short one, and in
+    // wall time the two would no longer compare.
     void longRecentListReadsInLinearTime()
     {
         const auto document = [](int count) {
@@ -442,10 +449,9 @@ private slots:
                 if (!buffer.open(QIODevice::ReadOnly))
                     return qint64(-1);
                 Configuration c(QStringLiteral("unused.xml"));
-                QElapsedTimer timer;
-                timer.start();
+                const qint64 start = processorNanoseconds();
                 c.readConfiguration(buffer);
-                best = std::min(best, timer.nsecsElapsed());
+                best = std::min(best, processorNanoseconds() - start);
                 if (c.recentDevices.size() != count || c.nextDatagramPort() != 3000 + count)
                     return qint64(-1);
             }
